@@ -1,0 +1,62 @@
+// Grainbox: start-up, the frame loop and shutdown.
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "app/update.h"
+#include "render/compose.h"
+#include "sim/world.h"
+
+namespace {
+
+constexpr int windowWidth = 1920;
+constexpr int windowHeight = 1080;
+constexpr float zoom = 4.0f;
+
+// Ends the program with the message when a start-up step has failed.
+void check(const bool& condition, std::string message) {
+    if (condition) {
+        return;
+    }
+    std::cout << message << std::endl;
+    std::exit(1);
+}
+
+// Shows the buffer with its row 0 at the top, each pixel as a zoom-by-zoom block.
+void present(const PixelBuffer& buffer) {
+    glRasterPos2f(-1.0f, 1.0f);
+    glPixelZoom(zoom, -zoom);
+    glDrawPixels(buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data.get());
+}
+
+}  // namespace
+
+int main() {
+    check(glfwInit() != 0, "failed to init glfw");
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
+    check(window != nullptr, "GLFW window creation failed");
+    glfwMakeContextCurrent(window);
+
+    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    std::cout << "buffer.w=" << buffer.w << " buffer.h=" << buffer.h << std::endl;
+    initGame();
+
+    while (glfwWindowShouldClose(window) == 0) {
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        updateGame(window);
+        drawGame(buffer);
+        present(buffer);
+        glfwSwapBuffers(window);
+        glfwPollEvents();
+    }
+
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}

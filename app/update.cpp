@@ -1,0 +1,3 @@
+#include "app/update.h"
+
+void updateGame(GLFWwindow* /*window*/) {}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "render/compose.h"
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
+    return out << "(" << rgb.red << ", " << rgb.green << ", " << rgb.blue << ")";
+}
+
+Rgb pixelAt(const PixelBuffer& buffer, int x, int y) {
+    const std::uint8_t* pixel = &buffer.data[buffer.channels * (x + y * buffer.w)];
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+void fill(PixelBuffer& buffer, std::uint8_t value) {
+    std::fill_n(buffer.data.get(), buffer.byteCount(), value);
+}
+
+constexpr Rgb background = {50, 50, 50};
+
+struct SetPixelCase {
+    int x, y;
+    bool written;
+};
+
+class SetPixelBounds : public testing::TestWithParam<SetPixelCase> {};
+
+TEST_P(SetPixelBounds, WritesOnlyInsideTheBuffer) {
+    const SetPixelCase c = GetParam();
+    PixelBuffer buffer(4, 3, 3);
+    fill(buffer, 0);
+    buffer.setPixel(c.x, c.y, {1, 2, 3});
+
+    const std::vector<std::uint8_t> bytes(buffer.data.get(),
+                                          buffer.data.get() + buffer.byteCount());
+    const auto changed = std::count_if(bytes.begin(), bytes.end(), [](auto b) { return b != 0; });
+    if (c.written) {
+        EXPECT_EQ(changed, 3);
+        EXPECT_EQ(pixelAt(buffer, c.x, c.y), (Rgb{1, 2, 3}));
+    } else {
+        EXPECT_EQ(changed, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetPixelBounds,
+    testing::Values(SetPixelCase{0, 0, true}, SetPixelCase{3, 2, true}, SetPixelCase{3, 0, true},
+                    SetPixelCase{0, 2, true}, SetPixelCase{-1, 0, false},
+                    SetPixelCase{0, -1, false}, SetPixelCase{4, 0, false},
+                    SetPixelCase{0, 3, false}, SetPixelCase{INT_MIN, INT_MIN, false},
+                    SetPixelCase{INT_MAX, 1, false}, SetPixelCase{-4, 1, false}));
+
+TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
+    initGame();
+    const std::vector<std::pair<Material, Rgb>> cases = {
+        {Air, {0, 0, 0}},
+        {Stone, {120, 120, 120}},
+        {Water, {0, 0, 200}},
+        {Sand, {230, 200, 200}},
+        {static_cast<Material>(4), {0, 0, 0}},
+        {static_cast<Material>(-1), {0, 0, 0}},
+        {static_cast<Material>(INT_MAX), {0, 0, 0}},
+        {static_cast<Material>(INT_MIN), {0, 0, 0}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        world[100 + i][200] = cases[i].first;
+    }
+    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    drawGame(buffer);
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(pixelAt(buffer, 100 + i, 200), cases[i].second) << "code " << cases[i].first;
+    }
+    EXPECT_EQ(pixelAt(buffer, 30, 50), (Rgb{120, 120, 120}));
+    EXPECT_EQ(pixelAt(buffer, 30, 49), (Rgb{0, 0, 0}));
+}
+
+TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
+    initGame();
+    world[0][0] = Sand;
+    world[479][269] = Water;
+    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    fill(buffer, 77);
+    drawGame(buffer);
+
+    const std::uint8_t* begin = buffer.data.get();
+    const std::uint8_t* end = begin + buffer.byteCount();
+    EXPECT_EQ(std::count(begin, end, 50), 0);
+    EXPECT_EQ(std::count(begin, end, 77), 0);
+    EXPECT_EQ(pixelAt(buffer, 0, 0), (Rgb{230, 200, 200}));
+    EXPECT_EQ(pixelAt(buffer, 479, 269), (Rgb{0, 0, 200}));
+}
+
+TEST(DrawGame, BufferSmallerThanTheWorldGetsOnlyTheCellsThatFit) {
+    initGame();
+    world[31][9] = Sand;
+    world[32][0] = Water;  // just beyond the right edge, where a row would wrap into the next
+    PixelBuffer buffer(32, 10, 3);
+    drawGame(buffer);  // the sanitizer build reports any write past the 960 bytes
+
+    EXPECT_EQ(pixelAt(buffer, 31, 9), (Rgb{230, 200, 200}));
+    EXPECT_EQ(pixelAt(buffer, 0, 1), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(buffer, 0, 9), (Rgb{0, 0, 0}));
+}
+
+TEST(DrawGame, BufferLargerThanTheWorldKeepsTheBackgroundBeyondIt) {
+    initGame();
+    world[479][269] = Stone;
+    PixelBuffer buffer(500, 300, 3);
+    drawGame(buffer);
+
+    EXPECT_EQ(pixelAt(buffer, 479, 269), (Rgb{120, 120, 120}));
+    for (int y = 0; y < buffer.h; ++y) {
+        for (int x = 0; x < buffer.w; ++x) {
+            if (x >= worldWidth || y >= worldHeight) {
+                ASSERT_EQ(pixelAt(buffer, x, y), background) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(pixelAt(buffer, 30, 50), (Rgb{120, 120, 120}));
+    EXPECT_EQ(pixelAt(buffer, 0, 0), (Rgb{0, 0, 0}));
+}
+
+TEST(DrawGame, EmptyBufferIsLeftAlone) {
+    initGame();
+    PixelBuffer buffer(0, 0, 3);
+    drawGame(buffer);
+    EXPECT_EQ(buffer.byteCount(), 0);
+}
+
+}  // namespace
