@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/input.h"
 #include "app/update.h"
 #include "render/compose.h"
 #include "sim/world.h"
@@ -41,6 +42,8 @@ int main() {
     GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
     check(window != nullptr, "GLFW window creation failed");
     glfwMakeContextCurrent(window);
+    glfwSetKeyCallback(window, key_callback);
+    glfwSetMouseButtonCallback(window, mouse_button_callback);
 
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     std::cout << "buffer.w=" << buffer.w << " buffer.h=" << buffer.h << std::endl;

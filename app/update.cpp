@@ -1,3 +1,13 @@
 #include "app/update.h"
 
-void updateGame(GLFWwindow* /*window*/) {}
+#include <GLFW/glfw3.h>
+
+#include "app/tools.h"
+
+void updateGame(GLFWwindow* window) {
+    applyTools([window] {
+        CursorPosition cursor{};
+        glfwGetCursorPos(window, &cursor.x, &cursor.y);
+        return cursor;
+    });
+}

@@ -1,10 +1,10 @@
+#include "render/compose.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <vector>
-
-#include "render/compose.h"
 
 namespace {
 
@@ -52,13 +52,14 @@ TEST_P(SetPixelBounds, WritesOnlyInsideTheBuffer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SetPixelBounds,
-    testing::Values(SetPixelCase{0, 0, true}, SetPixelCase{3, 2, true}, SetPixelCase{3, 0, true},
-                    SetPixelCase{0, 2, true}, SetPixelCase{-1, 0, false},
-                    SetPixelCase{0, -1, false}, SetPixelCase{4, 0, false},
-                    SetPixelCase{0, 3, false}, SetPixelCase{INT_MIN, INT_MIN, false},
-                    SetPixelCase{INT_MAX, 1, false}, SetPixelCase{-4, 1, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, SetPixelBounds,
+                         testing::Values(SetPixelCase{0, 0, true}, SetPixelCase{3, 2, true},
+                                         SetPixelCase{3, 0, true}, SetPixelCase{0, 2, true},
+                                         SetPixelCase{-1, 0, false}, SetPixelCase{0, -1, false},
+                                         SetPixelCase{4, 0, false}, SetPixelCase{0, 3, false},
+                                         SetPixelCase{INT_MIN, INT_MIN, false},
+                                         SetPixelCase{INT_MAX, 1, false},
+                                         SetPixelCase{-4, 1, false}));
 
 TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
     initGame();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "sim/world.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -15,8 +15,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 
-[[noreturn]] void execInChild(const std::vector<std::string>& arguments,
-                              const std::string& display, int outputFd) {
+[[noreturn]] void execInChild(const std::vector<std::string>& arguments, const std::string& display,
+                              int outputFd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
     dup2(outputFd, STDOUT_FILENO);
     if (display.empty()) {

@@ -26,7 +26,7 @@ struct ChildProcess {
 
     pid_t pid = -1;
 
-private:
+  private:
     void readAvailableOutput();
 
     int outputFd = -1;

@@ -20,7 +20,7 @@ std::string grainboxBinary();
 
 // Each test gets its own X server, program and client; all of them stop when it ends.
 class GrainboxTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void start(const std::vector<std::string>& extraArguments = {});
     // Polls the screen until it equals `expected`; describes the difference otherwise.

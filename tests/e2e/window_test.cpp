@@ -21,8 +21,9 @@ TEST_P(FirstFrame, ShowsTheInitialSceneAndEndsWithStatusZeroWhenClosed) {
 INSTANTIATE_TEST_SUITE_P(CommandLines, FirstFrame,
                          testing::Values(std::vector<std::string>{},
                                          std::vector<std::string>{"--help", "-x", "world.dat"}),
-                         [](const auto& info) { return info.param.empty() ? "NoArguments"
-                                                                           : "ArgumentsIgnored"; });
+                         [](const auto& info) {
+                             return info.param.empty() ? "NoArguments" : "ArgumentsIgnored";
+                         });
 
 TEST(StartupFailure, WithoutADisplayReportsThatGlfwCannotStart) {
     ChildProcess program({grainboxBinary()}, "");

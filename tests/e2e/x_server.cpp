@@ -21,8 +21,8 @@ constexpr int readyTimeoutMs = 60'000;
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
     const std::string fd = std::to_string(displayFd);
-    std::vector<const char*> argv = {"Xvfb",    "-displayfd", fd.c_str(), "-screen", "0",
-                                     "1920x1080x24", "-nolisten", "tcp",   "-noreset"};
+    std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                     "1920x1080x24", "-nolisten",  "tcp",      "-noreset"};
     if (glx == XServer::Glx::disabled) {
         argv.insert(argv.end(), {"-extension", "GLX"});
     }
@@ -65,4 +65,6 @@ XServer::XServer(Glx glx) {
     display = ":" + number;
 }
 
-XServer::~XServer() { stopProcess(pid); }
+XServer::~XServer() {
+    stopProcess(pid);
+}
