@@ -71,3 +71,20 @@ testing::AssertionResult GrainboxTest::closesWithStatusZero() {
     }
     return testing::AssertionFailure() << "exit status " << *status;
 }
+
+testing::AssertionResult GrainboxTest::screenShows(
+    const std::function<bool(const Screenshot&)>& shows, const std::string& what) {
+    if (waitUntil([&] { return shows(client->grab()); }, frameTimeout)) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the screen never showed " << what;
+}
+
+void GrainboxTest::holdLeftButtonAt(int x, int y) {
+    client->moveMouse(x, y);
+    client->leftButton(true);
+}
+
+void GrainboxTest::releaseLeftButton() {
+    client->leftButton(false);
+}
