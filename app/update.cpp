@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "app/tools.h"
+#include "sim/sweep.h"
 
 void updateGame(GLFWwindow* window) {
     applyTools([window] {
@@ -10,4 +11,5 @@ void updateGame(GLFWwindow* window) {
         glfwGetCursorPos(window, &cursor.x, &cursor.y);
         return cursor;
     });
+    sweepWorld();
 }

@@ -8,23 +8,13 @@
 #include <limits>
 
 #include "input_state.h"
+#include "world_helpers.h"
 
 namespace {
 
 struct Cell {
     int x, y;
 };
-
-int countCells(Material material) {
-    int count = 0;
-    for (const WorldColumn& column : world) {
-        for (Material cell : column) {
-            count += cell == material ? 1 : 0;
-        }
-    }
-    return count;
-}
-
 // The first value a fresh rand stream from this seed gives, leaving rand seeded with it.
 int firstRandValue(unsigned seed) {
     std::srand(seed);

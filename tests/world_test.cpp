@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "world_helpers.h"
 
-int countCells(Material material) {
-    int count = 0;
-    for (const WorldColumn& column : world) {
-        for (Material cell : column) {
-            count += cell == material ? 1 : 0;
-        }
-    }
-    return count;
-}
+namespace {
 
 TEST(InitialScene, HoldsFourteenStoneCellsInTheBarAndCupAndAirElsewhere) {
     initGame();

@@ -1,6 +1,8 @@
 #include "grainbox_run.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -23,6 +25,17 @@ std::string describeDifference(const Screenshot& shot, const std::vector<std::ui
     return out.str();
 }
 
+// Keeps the screen of a failed check as a PPM picture named after the test.
+std::string saveForInspection(const Screenshot& shot) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".ppm";
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream out(name, std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), static_cast<long>(shot.rgb.size()));
+    return name;
+}
+
 }  // namespace
 
 std::string grainboxBinary() {
@@ -41,6 +54,12 @@ void GrainboxTest::start(const std::vector<std::string>& extraArguments) {
     program = std::make_unique<ChildProcess>(arguments, server->display);
     window = client->waitForWindow("Grainbox", startTimeout);
     ASSERT_NE(window, 0u) << "no Grainbox window appeared; output: " << program->output();
+    // Like a user, act only once the program shows its first frame: the window is then set up.
+    ASSERT_TRUE(screenShows(
+        [](const Screenshot& shot) {
+            return shot.cell(30, 50) == stoneColour && shot.cell(60, 50) == stoneColour;
+        },
+        "the stone bar and cup of the first frame"));
 }
 
 testing::AssertionResult GrainboxTest::screenBecomes(const std::vector<std::uint8_t>& expected) {
@@ -57,7 +76,8 @@ testing::AssertionResult GrainboxTest::screenBecomes(const std::vector<std::uint
         return testing::AssertionFailure()
                << "screen is " << shot.width << "x" << shot.height << ", not 1920x1080";
     }
-    return testing::AssertionFailure() << describeDifference(shot, expected);
+    return testing::AssertionFailure() << describeDifference(shot, expected)
+                                       << "; the screen is kept in " << saveForInspection(shot);
 }
 
 testing::AssertionResult GrainboxTest::closesWithStatusZero() {
@@ -74,10 +94,17 @@ testing::AssertionResult GrainboxTest::closesWithStatusZero() {
 
 testing::AssertionResult GrainboxTest::screenShows(
     const std::function<bool(const Screenshot&)>& shows, const std::string& what) {
-    if (waitUntil([&] { return shows(client->grab()); }, frameTimeout)) {
+    Screenshot shot;
+    if (waitUntil(
+            [&] {
+                shot = client->grab();
+                return shows(shot);
+            },
+            frameTimeout)) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure() << "the screen never showed " << what;
+    return testing::AssertionFailure()
+           << "the screen never showed " << what << "; it is kept in " << saveForInspection(shot);
 }
 
 void GrainboxTest::holdLeftButtonAt(int x, int y) {

@@ -84,27 +84,75 @@ TEST_F(Tools, TheBrushPaintsWaterBeforeAnyDigitIsPressed) {
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-TEST_F(Tools, HoldingSPutsSandOnThePourCells) {
+// The stable pile that sand forms on the five-cell bar in row 50, and the cells beside it.
+bool sandPiledOnTheBar(const Screenshot& shot) {
+    return shot.cell(30, 48) == sandColour && shot.cell(29, 49) == sandColour &&
+           shot.cell(30, 49) == sandColour && shot.cell(31, 49) == sandColour;
+}
+
+TEST_F(Tools, SandPaintedAboveTheBarFallsAndPilesOnIt) {
+    start();
+    client->tapKey(XK_2);
+    holdLeftButtonAt(122, 162);  // cell (30, 40), ten rows above the bar
+    ASSERT_TRUE(screenShows([](const Screenshot& shot) { return shot.cell(30, 40) == sandColour; },
+                            "sand under the cursor"));
+    releaseLeftButton();
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& shot) {
+            for (int y = 36; y <= 46; ++y) {
+                for (int x = 26; x <= 34; ++x) {
+                    if (shot.cell(x, y) != airColour) {
+                        return false;
+                    }
+                }
+            }
+            return sandPiledOnTheBar(shot) && shot.cell(30, 47) == airColour &&
+                   shot.cell(28, 49) == airColour && shot.cell(32, 49) == airColour;
+        },
+        "the painted sand settled into a pile on the bar"));
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+TEST_F(Tools, SandPouredWithSPilesOnTheBarAndOnTheFloor) {
     start();
     client->key(XK_s, true);
     EXPECT_TRUE(screenShows(
         [](const Screenshot& shot) {
-            return shot.cell(30, 30) == sandColour && shot.cell(80, 10) == sandColour;
+            return sandPiledOnTheBar(shot) && shot.cell(80, 269) == sandColour &&
+                   shot.cell(80, 268) == sandColour && shot.cell(79, 269) == sandColour &&
+                   shot.cell(81, 269) == sandColour;
         },
-        "sand on cells (30, 30) and (80, 10)"));
+        "sand piled on the bar and on the floor below cell (80, 10)"));
     client->key(XK_s, false);
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-TEST_F(Tools, HoldingWRainsWaterIntoRowOne) {
+TEST_F(Tools, WaterRainedWithWReachesTheFloor) {
     start();
     client->key(XK_w, true);
     EXPECT_TRUE(
-        screenShows([](const Screenshot& shot) { return cellsInRow(shot, 1, waterColour) >= 3; },
-                    "three drops of water in row 1"));
+        screenShows([](const Screenshot& shot) { return cellsInRow(shot, 269, waterColour) >= 10; },
+                    "ten drops of water on the floor"));
     client->key(XK_w, false);
-    const Screenshot shot = client->grab();
-    EXPECT_EQ(cellsInRow(shot, 0, waterColour), 0);
+    EXPECT_EQ(cellsInRow(client->grab(), 0, waterColour), 0);
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+TEST_F(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
+    start();
+    holdLeftButtonAt(962, 1042);  // cell (240, 260); the brush reaches columns 238 to 242
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& shot) {
+            bool farLeft = false, farRight = false;
+            for (int x = 0; x < 480; ++x) {
+                const bool water = shot.cell(x, 269) == waterColour;
+                farLeft = farLeft || (water && x <= 225);
+                farRight = farRight || (water && x >= 255);
+            }
+            return farLeft && farRight;
+        },
+        "water spread along the floor fifteen cells beyond the brush on both sides"));
+    releaseLeftButton();
     EXPECT_TRUE(closesWithStatusZero());
 }
 

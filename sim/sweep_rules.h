@@ -1,0 +1,61 @@
+#pragma once
+// How one grain of Sand or one drop of Water moves. Every move is one swap, the moving
+// cell first. Only visited cells (columns 2 to 477, rows 0 to 268) reach these rules, so
+// every neighbour read stays inside the grid.
+
+namespace sweep_rules {
+
+inline bool openToSand(Material code) {
+    return code == Air || code == Water;
+}
+inline bool openToWater(Material code) {
+    return code == Air;
+}
+
+// Straight down, else diagonally down; true when the particle moved.
+template <class Open, class LeftWins>
+bool fall(std::int32_t x, std::int32_t y, Open open, LeftWins& leftWins) {
+    if (open(world[x][y + 1])) {
+        swap(x, y, x, y + 1);
+        return true;
+    }
+    const bool left = open(world[x - 1][y + 1]);
+    const bool right = open(world[x + 1][y + 1]);
+    if (!left && !right) {
+        return false;
+    }
+    const bool goLeft = left && right ? leftWins() : left;
+    swap(x, y, goLeft ? x - 1 : x + 1, y + 1);
+    return true;
+}
+
+// Sideways along the row, preferring the side with Air two cells away.
+template <class LeftWins>
+void spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
+    const bool left = world[x - 1][y] == Air;
+    const bool right = world[x + 1][y] == Air;
+    if (!left && !right) {
+        return;
+    }
+    bool goLeft = left;
+    if (left && right) {
+        const bool secondLeft = world[x - 2][y] == Air;
+        const bool secondRight = world[x + 2][y] == Air;
+        goLeft = secondLeft == secondRight ? leftWins() : secondLeft;
+    }
+    swap(x, y, goLeft ? x - 1 : x + 1, y);
+}
+
+}  // namespace sweep_rules
+
+template <class LeftWins>
+void sweepRow(const ColumnOrder& order, std::int32_t y, LeftWins&& leftWins) {
+    for (const std::int32_t x : order) {
+        const Material code = world[x][y];
+        if (code == Sand) {
+            sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins);
+        } else if (code == Water && !sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
+            sweep_rules::spread(x, y, leftWins);
+        }
+    }
+}

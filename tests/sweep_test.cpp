@@ -1,0 +1,426 @@
+#include "sim/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+#include "world_helpers.h"
+
+namespace {
+
+struct Placed {
+    int x, y;
+    Material material;
+};
+
+enum class Order { shuffled, ascending, descending };
+
+struct SmallWorld {
+    const char* name;
+    std::vector<Placed> before;
+    std::vector<Placed> after;
+    std::vector<bool> leftWins = {};  // the tie-break answers, all of which must be asked for
+    int sweeps = 1;
+    Order order = Order::shuffled;
+    bool stoneFloorInRow101 = false;
+};
+
+// Hands out scripted tie-break answers and notes any question beyond them.
+struct ScriptedTieBreaks {
+    bool operator()() {
+        if (next == answers.size()) {
+            ++unanswered;
+            return false;
+        }
+        return answers[next++];
+    }
+    std::vector<bool> answers;
+    std::size_t next = 0;
+    int unanswered = 0;
+};
+
+ColumnOrder columnsInOrder(Order order, ColumnGenerator& generator) {
+    ColumnOrder columns;
+    shuffleColumns(columns, generator);
+    if (order != Order::shuffled) {
+        std::sort(columns.begin(), columns.end());
+    }
+    if (order == Order::descending) {
+        std::reverse(columns.begin(), columns.end());
+    }
+    return columns;
+}
+
+void placeAll(const std::vector<Placed>& cells, bool stoneFloorInRow101) {
+    clearWorld();
+    if (stoneFloorInRow101) {
+        for (int x = 0; x < worldWidth; ++x) {
+            world[x][101] = Stone;
+        }
+    }
+    for (const Placed& cell : cells) {
+        world[cell.x][cell.y] = cell.material;
+    }
+}
+
+class SmallWorlds : public testing::TestWithParam<SmallWorld> {};
+
+TEST_P(SmallWorlds, EndAsExpected) {
+    const SmallWorld& c = GetParam();
+    placeAll(c.after, c.stoneFloorInRow101);
+    const std::vector<WorldColumn> expected = world;
+    placeAll(c.before, c.stoneFloorInRow101);
+
+    ColumnGenerator generator;
+    ScriptedTieBreaks tieBreaks{c.leftWins};
+    for (int sweep = 0; sweep < c.sweeps; ++sweep) {
+        for (int y = lastSweptRow; y >= 0; --y) {
+            sweepRow(columnsInOrder(c.order, generator), y, tieBreaks);
+        }
+    }
+    EXPECT_TRUE(world == expected);
+    for (const Placed& cell : c.after) {
+        EXPECT_EQ(world[cell.x][cell.y], cell.material)
+            << "at (" << cell.x << ", " << cell.y << ")";
+    }
+    EXPECT_EQ(tieBreaks.next, c.leftWins.size()) << "fewer tie-breaks than expected";
+    EXPECT_EQ(tieBreaks.unanswered, 0) << "more tie-breaks than expected";
+}
+
+const std::vector<Placed> pocket = {
+    {99, 101, Stone}, {101, 101, Stone}, {99, 102, Stone}, {100, 102, Stone}, {101, 102, Stone}};
+
+std::vector<Placed> with(std::vector<Placed> cells, std::initializer_list<Placed> more) {
+    cells.insert(cells.end(), more);
+    return cells;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SmallWorlds,
+    testing::Values(
+        SmallWorld{"LoneSandFallsOneRow", {{100, 100, Sand}}, {{100, 101, Sand}}},
+        SmallWorld{"LoneSandFallsOneRowPerSweep", {{100, 100, Sand}}, {{100, 110, Sand}}, {}, 10},
+        SmallWorld{"SandStopsOnTheBottomRow", {{100, 100, Sand}}, {{100, 269, Sand}}, {}, 200},
+        SmallWorld{"ARunOfSandFallsTogether",
+                   {{100, 100, Sand}, {100, 101, Sand}, {100, 102, Sand}},
+                   {{100, 101, Sand}, {100, 102, Sand}, {100, 103, Sand}}},
+        SmallWorld{"SandOnAFlatFloorStays",
+                   {{100, 100, Sand}},
+                   {{100, 100, Sand}},
+                   {},
+                   3,
+                   Order::shuffled,
+                   true},
+        SmallWorld{"SandSinksThroughPocketWater",
+                   with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
+                   with(pocket, {{100, 101, Sand}, {100, 100, Water}})},
+        SmallWorld{"LiftedWaterSpreadsLeftOnOdd",
+                   with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
+                   with(pocket, {{100, 101, Sand}, {99, 100, Water}}),
+                   {true},
+                   2,
+                   Order::ascending},
+        SmallWorld{"LiftedWaterSpreadsRightOnEven",
+                   with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
+                   with(pocket, {{100, 101, Sand}, {101, 100, Water}}),
+                   {false},
+                   2,
+                   Order::descending},
+        SmallWorld{"SandSlidesIntoWater",
+                   {{100, 101, Stone},
+                    {101, 101, Stone},
+                    {98, 101, Stone},
+                    {98, 102, Stone},
+                    {99, 102, Stone},
+                    {100, 102, Stone},
+                    {99, 101, Water},
+                    {100, 100, Sand}},
+                   {{100, 101, Stone},
+                    {101, 101, Stone},
+                    {98, 101, Stone},
+                    {98, 102, Stone},
+                    {99, 102, Stone},
+                    {100, 102, Stone},
+                    {99, 101, Sand},
+                    {100, 100, Water}}},
+        SmallWorld{"SandSlidesTheOnlyOpenWay",
+                   {{100, 101, Stone}, {99, 101, Stone}, {100, 100, Sand}},
+                   {{100, 101, Stone}, {99, 101, Stone}, {101, 101, Sand}}},
+        SmallWorld{"SandOnAPeakTakesTheLeftOnOdd",
+                   {{100, 101, Stone}, {100, 100, Sand}},
+                   {{100, 101, Stone}, {99, 101, Sand}},
+                   {true}},
+        SmallWorld{"WaterOnAStoneTakesTheLeftOnOdd",
+                   {{100, 101, Stone}, {100, 100, Water}},
+                   {{100, 101, Stone}, {99, 101, Water}},
+                   {true}},
+        SmallWorld{"WaterOnAStoneTakesTheRightOnEven",
+                   {{100, 101, Stone}, {100, 100, Water}},
+                   {{100, 101, Stone}, {101, 101, Water}},
+                   {false}},
+        SmallWorld{"AColumnOfWaterFallsTogether",
+                   {{100, 101, Water}, {100, 100, Water}},
+                   {{100, 102, Water}, {100, 101, Water}}},
+        SmallWorld{"WaterPrefersTheSideWithAirTwoCellsAwayRight",
+                   {{98, 100, Stone}, {100, 100, Water}},
+                   {{98, 100, Stone}, {101, 100, Water}},
+                   {},
+                   1,
+                   Order::descending,
+                   true},
+        SmallWorld{"WaterPrefersTheSideWithAirTwoCellsAwayLeft",
+                   {{102, 100, Stone}, {100, 100, Water}},
+                   {{102, 100, Stone}, {99, 100, Water}},
+                   {},
+                   1,
+                   Order::ascending,
+                   true},
+        SmallWorld{"WaterWithNeitherSecondCellFreeTieBreaks",
+                   {{98, 100, Stone}, {102, 100, Stone}, {100, 100, Water}},
+                   {{98, 100, Stone}, {102, 100, Stone}, {99, 100, Water}},
+                   {true},
+                   1,
+                   Order::ascending,
+                   true},
+        SmallWorld{"WaterMovesToTheOnlyFreeSide",
+                   {{101, 100, Stone}, {100, 100, Water}},
+                   {{101, 100, Stone}, {99, 100, Water}},
+                   {},
+                   1,
+                   Order::ascending,
+                   true},
+        SmallWorld{"WaterBoxedInOnBothSidesStays",
+                   {{99, 100, Stone}, {101, 100, Stone}, {100, 100, Water}},
+                   {{99, 100, Stone}, {101, 100, Stone}, {100, 100, Water}},
+                   {},
+                   1,
+                   Order::shuffled,
+                   true},
+        SmallWorld{"WaterDoesNotMoveIntoSand",
+                   {{99, 100, Sand}, {101, 100, Sand}, {100, 100, Water}},
+                   {{99, 100, Sand}, {101, 100, Sand}, {100, 100, Water}},
+                   {},
+                   1,
+                   Order::shuffled,
+                   true},
+        SmallWorld{"SandInColumnOneHangsForGood", {{1, 50, Sand}}, {{1, 50, Sand}}, {}, 5},
+        SmallWorld{"SandSlidesIntoColumnOneAndStays",
+                   {{2, 51, Stone}, {3, 51, Stone}, {2, 50, Sand}},
+                   {{2, 51, Stone}, {3, 51, Stone}, {1, 51, Sand}},
+                   {},
+                   5},
+        SmallWorld{"TheOuterColumnsNeverMove",
+                   {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
+                   {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
+                   {},
+                   3},
+        SmallWorld{
+            "SandFallsIntoTheBottomRowAndStays", {{100, 268, Sand}}, {{100, 269, Sand}}, {}, 3},
+        SmallWorld{"WaterInTheBottomRowIsOnlyLiftedBySand",
+                   {{100, 269, Water}, {100, 268, Sand}, {200, 269, Water}},
+                   {{100, 269, Sand}, {100, 268, Water}, {200, 269, Water}}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Sweep, WaterOnAFlatFloorWandersButNeverLeavesItsRow) {
+    placeAll({{100, 100, Water}}, true);
+    ColumnGenerator generator;
+    std::srand(5);
+    for (int sweep = 0; sweep < 50; ++sweep) {
+        for (int y = lastSweptRow; y >= 0; --y) {
+            ColumnOrder columns;
+            shuffleColumns(columns, generator);
+            sweepRow(columns, y, [] { return (std::rand() & 1) != 0; });
+        }
+        ASSERT_EQ(countCells(Water), 1);
+        int inRow100 = 0;
+        for (int x = 0; x < worldWidth; ++x) {
+            inRow100 += world[x][100] == Water ? 1 : 0;
+        }
+        ASSERT_EQ(inRow100, 1) << "after sweep " << sweep;
+    }
+    EXPECT_NE(world[100][100], Water) << "fifty sweeps of tie-breaks left the drop where it was";
+}
+
+TEST(Sweep, OfOnlyAirAndStoneChangesNothingAndDrawsNoRandValue) {
+    fillWorldAtRandom(17, {Air, Stone});
+    const std::vector<WorldColumn> before = world;
+    const ColumnGenerator generatorBefore = columnGenerator;
+    std::srand(9);
+    const int firstValue = std::rand();
+    std::srand(9);
+
+    sweepWorld();
+
+    EXPECT_TRUE(world == before);
+    EXPECT_EQ(std::rand(), firstValue);
+    EXPECT_NE(columnGenerator, generatorBefore);
+}
+
+// Particles per row band: how many Sand, and Sand plus Water, lie in rows 0 to y.
+struct RowTotals {
+    explicit RowTotals(const std::vector<WorldColumn>& grid)
+        : sand(worldHeight), water(worldHeight) {
+        for (int y = 0; y < worldHeight; ++y) {
+            for (int x = 0; x < worldWidth; ++x) {
+                sand[y] += grid[x][y] == Sand ? 1 : 0;
+                water[y] += grid[x][y] == Water ? 1 : 0;
+            }
+        }
+        std::partial_sum(sand.begin(), sand.end(), sand.begin());
+        std::partial_sum(water.begin(), water.end(), water.begin());
+    }
+    int particles(int y) const { return sand[y] + water[y]; }
+
+    std::vector<int> sand, water;  // cumulative, rows 0 to y
+};
+
+bool neverSweptCell(int x, int y) {
+    return x < 2 || x > 477 || y == 269;
+}
+
+class RandomWorlds : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(RandomWorlds, KeepTheLawsOfOneSweep) {
+    fillWorldAtRandom(GetParam(), {Air, Stone, Water, Sand});
+    std::srand(GetParam());
+    const std::vector<WorldColumn> before = world;
+    sweepWorld();
+    const std::vector<WorldColumn>& after = world;
+
+    for (Material m : {Air, Stone, Water, Sand}) {
+        int countBefore = 0;
+        for (const WorldColumn& column : before) {
+            countBefore += static_cast<int>(std::count(column.begin(), column.end(), m));
+        }
+        EXPECT_EQ(countCells(m), countBefore) << "count of material " << m;
+    }
+
+    int moved = 0;
+    for (int x = 0; x < worldWidth; ++x) {
+        for (int y = 0; y < worldHeight; ++y) {
+            const Material was = before[x][y], is = after[x][y];
+            moved += was != is ? 1 : 0;
+            ASSERT_EQ(was == Stone, is == Stone) << "Stone moved at (" << x << ", " << y << ")";
+            if (neverSweptCell(x, y)) {
+                // Nothing leaves these cells; Water there can only be lifted out by Sand.
+                ASSERT_TRUE(was == Air || was == is ||
+                            (was == Water && is == Sand && x != 0 && x != 479))
+                    << "a move started at (" << x << ", " << y << ")";
+            }
+        }
+    }
+    EXPECT_GT(moved, 1000) << "the sweep hardly moved anything";
+
+    const RowTotals was(before), is(after);
+    for (int y = 0; y < worldHeight; ++y) {
+        // Nothing rises but Water lifted by Sand, and that only by one row.
+        ASSERT_LE(is.sand[y], was.sand[y]) << "Sand rose across row " << y;
+        ASSERT_LE(is.particles(y), was.particles(y)) << "a particle rose on its own across " << y;
+        if (y + 1 < worldHeight) {
+            ASSERT_LE(is.water[y], was.water[y + 1]) << "Water rose two rows into row " << y;
+        }
+        // No particle ends more than one row lower.
+        if (y > 0) {
+            ASSERT_GE(is.sand[y], was.sand[y - 1]) << "Sand fell two rows past row " << y;
+            ASSERT_GE(is.water[y], was.water[y - 1]) << "Water fell two rows past row " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomWorlds, testing::Range<std::uint32_t>(1, 21));
+
+std::vector<WorldColumn> mirrored(const std::vector<WorldColumn>& grid) {
+    return {grid.rbegin(), grid.rend()};
+}
+
+TEST(Sweep, MirroredWorldOrderAndTieBreaksGiveTheMirroredResult) {
+    for (std::uint32_t seed : {3u, 4u, 5u}) {
+        fillWorldAtRandom(seed, {Air, Air, Stone, Water, Sand});
+        const std::vector<WorldColumn> start = world;
+        std::vector<ColumnOrder> orders(worldHeight);
+        ColumnGenerator generator(seed);
+        for (ColumnOrder& order : orders) {
+            shuffleColumns(order, generator);
+        }
+
+        std::mt19937 bits(seed);
+        std::vector<bool> answers;
+        for (int y = lastSweptRow; y >= 0; --y) {
+            sweepRow(orders[y], y, [&] { return answers.emplace_back((bits() & 1) != 0); });
+        }
+        const std::vector<WorldColumn> result = world;
+
+        world = mirrored(start);
+        std::size_t next = 0;
+        for (int y = lastSweptRow; y >= 0; --y) {
+            ColumnOrder order = orders[y];
+            for (std::int32_t& x : order) {
+                x = worldWidth - 1 - x;
+            }
+            sweepRow(order, y, [&] { return next < answers.size() ? !answers[next++] : false; });
+        }
+        EXPECT_EQ(next, answers.size()) << "seed " << seed;
+        EXPECT_TRUE(world == mirrored(result)) << "seed " << seed;
+    }
+}
+
+TEST(ColumnOrder, StartsWithTheseShufflesFromTheFixedGenerator) {
+    ColumnGenerator generator;
+    const std::vector<std::vector<std::int32_t>> firstEight = {
+        {389, 67, 433, 399, 65, 463, 437, 112},
+        {202, 204, 374, 245, 59, 47, 474, 132},
+        {276, 442, 327, 437, 263, 468, 208, 431},
+    };
+    const std::vector<std::int32_t> last = {422, 288, 120};
+    for (std::size_t row = 0; row < firstEight.size(); ++row) {
+        ColumnOrder order;
+        shuffleColumns(order, generator);
+        EXPECT_EQ(std::vector<std::int32_t>(order.begin(), order.begin() + 8), firstEight[row]);
+        EXPECT_EQ(order.back(), last[row]);
+    }
+}
+
+TEST(ColumnOrder, MatchesTheStandardLibrarysMt19937WithUniformIntDistribution) {
+    ColumnGenerator generator;
+    std::mt19937 standard;
+    for (int row = 0; row < 2000; ++row) {
+        std::vector<std::int32_t> expected(sweptColumnCount);
+        std::iota(expected.begin(), expected.end(), firstSweptColumn);
+        for (int i = 0; i + 1 < sweptColumnCount; ++i) {
+            std::uniform_int_distribution<int> draw(0, sweptColumnCount - 1 - i);
+            std::swap(expected[i], expected[i + draw(standard)]);
+        }
+        ColumnOrder order;
+        shuffleColumns(order, generator);
+        ASSERT_EQ(std::vector<std::int32_t>(order.begin(), order.end()), expected) << "row " << row;
+    }
+}
+
+TEST(ColumnOrder, EveryColumnIsEquallyLikelyAtEveryPosition) {
+    constexpr int rows = 47'600;  // 100 expected per column and position
+    std::vector<std::vector<int>> seen(sweptColumnCount, std::vector<int>(sweptColumnCount));
+    ColumnGenerator generator;
+    ColumnOrder order;
+    for (int row = 0; row < rows; ++row) {
+        shuffleColumns(order, generator);
+        for (int position = 0; position < sweptColumnCount; ++position) {
+            ++seen[position][order[position] - firstSweptColumn];
+        }
+    }
+    // Per position, chi-square with 475 degrees of freedom: mean 475, deviation about 31.
+    const double expected = double{rows} / sweptColumnCount;
+    const double bound = 475 + 6 * std::sqrt(2.0 * 475);
+    for (int position = 0; position < sweptColumnCount; ++position) {
+        double chiSquare = 0;
+        for (int count : seen[position]) {
+            chiSquare += (count - expected) * (count - expected) / expected;
+        }
+        ASSERT_LT(chiSquare, bound) << "position " << position;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Small helpers for tests that set up and inspect the world.
+
+#include <cstdint>
+#include <random>
+
+#include "sim/world.h"
+
+inline int countCells(Material material) {
+    int count = 0;
+    for (const WorldColumn& column : world) {
+        for (Material cell : column) {
+            count += cell == material ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// An all-Air world of the right size, without the initial scene.
+inline void clearWorld() {
+    world.assign(worldWidth, WorldColumn{});
+}
+
+// Every cell drawn at random from the given materials, edges included.
+inline void fillWorldAtRandom(std::uint32_t seed, std::initializer_list<Material> materials) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> pick(0, materials.size() - 1);
+    clearWorld();
+    for (WorldColumn& column : world) {
+        for (Material& cell : column) {
+            cell = materials.begin()[pick(random)];
+        }
+    }
+}
+
+// FNV-1a over every cell, column by column.
+inline std::uint64_t hashWorld() {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const WorldColumn& column : world) {
+        for (Material cell : column) {
+            hash = (hash ^ static_cast<std::uint32_t>(cell)) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
