@@ -1,23 +1,61 @@
 #include "render/compose.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
 constexpr std::uint8_t backgroundValue = 50;
-constexpr Colour black = {0, 0, 0};
-constexpr Colour palette[] = {
-    {0, 0, 0},        // Air
-    {120, 120, 120},  // Stone
-    {0, 0, 200},      // Water
-    {230, 200, 200},  // Sand
+
+static_assert(std::endian::native == std::endian::little,
+              "packed colours are stored as little-endian words");
+
+// materialColour as 0x00BBGGRR words, whose little-endian bytes are red, green, blue.
+constexpr std::uint32_t packedPalette[] = {
+    0x000000,  // Air
+    0x787878,  // Stone
+    0xc80000,  // Water
+    0xc8c8e6,  // Sand
 };
+
+std::uint64_t packedColour(Material code) {
+    const auto index = static_cast<std::uint32_t>(code);
+    return packedPalette[index < std::size(packedPalette) ? index : 0];  // others black, as Air
+}
 
 void fillBackground(PixelBuffer& buffer) {
     std::fill_n(buffer.data.get(), std::max(buffer.byteCount(), 0), backgroundValue);
 }
 
-void drawCells(PixelBuffer& buffer) {
+// Cells x to x + 3 of each row as 12 bytes in two stores, for a 3-channel buffer.
+void drawFourColumns(std::int32_t x, std::int32_t rows, std::uint8_t* pixel,
+                     std::int32_t rowStride) {
+    const WorldColumn& first = world[x];
+    const WorldColumn& second = world[x + 1];
+    const WorldColumn& third = world[x + 2];
+    const WorldColumn& fourth = world[x + 3];
+    for (std::int32_t y = 0; y < rows; ++y, pixel += rowStride) {
+        const std::uint64_t thirdColour = packedColour(third[y]);
+        const std::uint64_t low =
+            packedColour(first[y]) | packedColour(second[y]) << 24 | thirdColour << 48;
+        const auto high =
+            static_cast<std::uint32_t>(thirdColour >> 16 | packedColour(fourth[y]) << 8);
+        std::memcpy(pixel, &low, sizeof low);
+        std::memcpy(pixel + sizeof low, &high, sizeof high);
+    }
+}
+
+void drawOneColumn(std::int32_t x, std::int32_t rows, std::uint8_t* pixel, std::int32_t rowStride) {
+    for (std::int32_t y = 0; y < rows; ++y, pixel += rowStride) {
+        const Colour colour = materialColour(world[x][y]);
+        pixel[0] = colour.red;
+        pixel[1] = colour.green;
+        pixel[2] = colour.blue;
+    }
+}
+
+void drawCellsPixelByPixel(PixelBuffer& buffer) {
     for (std::int32_t y = 0; y < worldHeight; ++y) {
         for (std::int32_t x = 0; x < worldWidth; ++x) {
             buffer.setPixel(x, y, materialColour(world[x][y]));
@@ -25,12 +63,27 @@ void drawCells(PixelBuffer& buffer) {
     }
 }
 
-}  // namespace
-
-Colour materialColour(Material code) {
-    const auto index = static_cast<std::uint32_t>(code);
-    return index < std::size(palette) ? palette[index] : black;
+// One pixel per cell, dropping the cells outside the buffer. For the usual RGB buffer the
+// loops are clipped to the buffer instead of checking every pixel, and run four columns at a
+// time in the world's memory order; every pixel is written once, so the order is not visible.
+void drawCells(PixelBuffer& buffer) {
+    if (buffer.channels != 3) {
+        drawCellsPixelByPixel(buffer);
+        return;
+    }
+    const std::int32_t columns = std::min(worldWidth, buffer.w);
+    const std::int32_t rows = std::min(worldHeight, buffer.h);
+    const std::int32_t rowStride = buffer.w * buffer.channels;
+    std::int32_t x = 0;
+    for (; x + 4 <= columns; x += 4) {
+        drawFourColumns(x, rows, buffer.data.get() + 3 * x, rowStride);
+    }
+    for (; x < columns; ++x) {
+        drawOneColumn(x, rows, buffer.data.get() + 3 * x, rowStride);
+    }
 }
+
+}  // namespace
 
 void drawGame(PixelBuffer& buffer) {
     fillBackground(buffer);

@@ -33,6 +33,27 @@ bool tieBreakFromRand() {
     return (std::rand() & 1) != 0;
 }
 
+// Moves only ever go down or sideways, and the rows run from the bottom up, so a row still
+// holds at its turn what it held when the sweep began. A row without Sand or Water then
+// changes nothing, and its column order need not be built; its draws are still made.
+std::array<bool, worldHeight> rowsWithParticles() {
+    std::array<bool, worldHeight> found{};
+    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+        const WorldColumn& column = world[x];
+        for (std::int32_t y = 0; y < worldHeight; ++y) {
+            found[y] |= column[y] == Water || column[y] == Sand;
+        }
+    }
+    return found;
+}
+
+// Advances the generator exactly as a row shuffle would.
+void skipColumnOrder(ColumnGenerator& generator) {
+    for (int i = 0; i < drawsPerRow; ++i) {
+        drawBelow(sweptColumnCount - i, rejectionThresholds[i], generator);
+    }
+}
+
 }  // namespace
 
 void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator) {
@@ -46,9 +67,14 @@ void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator) {
 }
 
 void sweepWorld() {
+    const std::array<bool, worldHeight> busyRows = rowsWithParticles();
     ColumnOrder order;
     for (std::int32_t y = lastSweptRow; y >= 0; --y) {
-        shuffleColumns(order, columnGenerator);
-        sweepRow(order, y, tieBreakFromRand);
+        if (busyRows[y]) {
+            shuffleColumns(order, columnGenerator);
+            sweepRow(order, y, tieBreakFromRand);
+        } else {
+            skipColumnOrder(columnGenerator);
+        }
     }
 }

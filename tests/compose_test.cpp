@@ -6,6 +6,8 @@
 #include <climits>
 #include <vector>
 
+#include "world_helpers.h"
+
 namespace {
 
 struct Rgb {
@@ -102,35 +104,48 @@ TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
     EXPECT_EQ(pixelAt(buffer, 479, 269), (Rgb{0, 0, 200}));
 }
 
-TEST(DrawGame, BufferSmallerThanTheWorldGetsOnlyTheCellsThatFit) {
-    initGame();
-    world[31][9] = Sand;
-    world[32][0] = Water;  // just beyond the right edge, where a row would wrap into the next
-    PixelBuffer buffer(32, 10, 3);
-    drawGame(buffer);  // the sanitizer build reports any write past the 960 bytes
+struct BufferShape {
+    int w, h, channels;
+};
 
-    EXPECT_EQ(pixelAt(buffer, 31, 9), (Rgb{230, 200, 200}));
-    EXPECT_EQ(pixelAt(buffer, 0, 1), (Rgb{0, 0, 0}));
-    EXPECT_EQ(pixelAt(buffer, 0, 9), (Rgb{0, 0, 0}));
-}
+class DrawGameBufferShapes : public testing::TestWithParam<BufferShape> {};
 
-TEST(DrawGame, BufferLargerThanTheWorldKeepsTheBackgroundBeyondIt) {
-    initGame();
-    world[479][269] = Stone;
-    PixelBuffer buffer(500, 300, 3);
+// A world of every material and some codes that are none, drawn into buffers smaller and
+// larger than the world: each pixel over a cell shows it, the others keep the background, and
+// the sanitizer build reports any write outside the buffer.
+TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
+    const BufferShape shape = GetParam();
+    clearWorld();
+    const Material codes[] = {
+        Air, Stone, Water, Sand, static_cast<Material>(7), static_cast<Material>(-2)};
+    const Rgb colours[] = {{0, 0, 0},       {120, 120, 120}, {0, 0, 200},
+                           {230, 200, 200}, {0, 0, 0},       {0, 0, 0}};
+    for (int x = 0; x < worldWidth; ++x) {
+        for (int y = 0; y < worldHeight; ++y) {
+            world[x][y] = codes[(x * 7 + y * 3 + x * y) % 6];
+        }
+    }
+    PixelBuffer buffer(shape.w, shape.h, shape.channels);
+    fill(buffer, 77);
     drawGame(buffer);
 
-    EXPECT_EQ(pixelAt(buffer, 479, 269), (Rgb{120, 120, 120}));
     for (int y = 0; y < buffer.h; ++y) {
         for (int x = 0; x < buffer.w; ++x) {
-            if (x >= worldWidth || y >= worldHeight) {
-                ASSERT_EQ(pixelAt(buffer, x, y), background) << x << "," << y;
+            const bool overACell = x < worldWidth && y < worldHeight;
+            const Rgb expected = overACell ? colours[(x * 7 + y * 3 + x * y) % 6] : background;
+            ASSERT_EQ(pixelAt(buffer, x, y), expected) << "pixel (" << x << ", " << y << ")";
+            for (int extra = 3; extra < buffer.channels; ++extra) {
+                ASSERT_EQ(buffer.data[buffer.channels * (x + y * buffer.w) + extra], 50);
             }
         }
     }
-    EXPECT_EQ(pixelAt(buffer, 30, 50), (Rgb{120, 120, 120}));
-    EXPECT_EQ(pixelAt(buffer, 0, 0), (Rgb{0, 0, 0}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawGameBufferShapes,
+                         testing::Values(BufferShape{480, 270, 3}, BufferShape{32, 10, 3},
+                                         BufferShape{30, 7, 3}, BufferShape{1, 300, 3},
+                                         BufferShape{500, 300, 3}, BufferShape{483, 271, 3},
+                                         BufferShape{9, 5, 4}));
 
 TEST(DrawGame, EmptyBufferIsLeftAlone) {
     initGame();

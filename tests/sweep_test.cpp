@@ -260,6 +260,34 @@ TEST(Sweep, OfOnlyAirAndStoneChangesNothingAndDrawsNoRandValue) {
     EXPECT_NE(columnGenerator, generatorBefore);
 }
 
+TEST(Sweep, MatchesShufflingAndSweepingEveryRowWhateverTheRowsHold) {
+    clearWorld();
+    for (int x = 100; x < 140; ++x) {
+        world[x][20] = Sand;  // a falling band, so the busy rows change from frame to frame
+        world[x + 200][150] = Water;
+    }
+    world[300][151] = Stone;
+    const std::vector<WorldColumn> start = world;
+    ColumnGenerator generator = columnGenerator;
+    std::srand(21);
+    for (int frame = 0; frame < 30; ++frame) {
+        for (int y = lastSweptRow; y >= 0; --y) {
+            ColumnOrder order;
+            shuffleColumns(order, generator);
+            sweepRow(order, y, [] { return (std::rand() & 1) != 0; });
+        }
+    }
+    const std::vector<WorldColumn> everyRow = world;
+
+    world = start;
+    std::srand(21);
+    for (int frame = 0; frame < 30; ++frame) {
+        sweepWorld();
+    }
+    EXPECT_TRUE(world == everyRow);
+    EXPECT_EQ(columnGenerator, generator);
+}
+
 // Particles per row band: how many Sand, and Sand plus Water, lie in rows 0 to y.
 struct RowTotals {
     explicit RowTotals(const std::vector<WorldColumn>& grid)
