@@ -1,0 +1,4 @@
+#pragma once
+// Counts every heap allocation made through operator new in this program.
+
+long heapAllocationCount();

@@ -1,0 +1,203 @@
+// Times one world update and one frame composition, each against a plain reference, checks
+// that both give the same result, counts heap allocations per frame, and prints the ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "app/update.h"
+#include "reference.h"
+#include "render/compose.h"
+#include "sim/sweep.h"
+
+namespace {
+
+using World = std::vector<WorldColumn>;
+
+struct Scene {
+    const char* name;
+    World world;
+};
+
+// Half of the cells Water or Sand at random, over the initial scene.
+World busyWorld() {
+    initGame();
+    std::mt19937 random(2024);
+    for (WorldColumn& column : world) {
+        for (Material& cell : column) {
+            const std::uint32_t pick = random() % 4;
+            if (cell == Air && pick < 2) {
+                cell = pick == 0 ? Water : Sand;
+            }
+        }
+    }
+    return world;
+}
+
+World settledWorld(const World& busy) {
+    world = busy;
+    for (int frame = 0; frame < 400; ++frame) {
+        sweepWorld();
+    }
+    return world;
+}
+
+const std::vector<Scene>& scenes() {
+    static const std::vector<Scene> all = [] {
+        initGame();
+        const World initial = world;
+        const World busy = busyWorld();
+        return std::vector<Scene>{
+            {"initial", initial}, {"busy", busy}, {"settled", settledWorld(busy)}};
+    }();
+    return all;
+}
+
+// Both sweeps from the same world, rand state and generator state, frame after frame.
+bool sweepsAgree(const World& start, int frames) {
+    world = start;
+    std::srand(1);
+    columnGenerator = ColumnGenerator{};
+    std::vector<World> ours;
+    for (int frame = 0; frame < frames; ++frame) {
+        updateGame(nullptr);
+        ours.push_back(world);
+    }
+    world = start;
+    std::srand(1);
+    std::mt19937 generator;
+    for (int frame = 0; frame < frames; ++frame) {
+        referenceSweep(generator);
+        if (world != ours[frame]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool compositionsAgree(const World& start) {
+    world = start;
+    PixelBuffer ours(worldWidth, worldHeight, 3), reference(worldWidth, worldHeight, 3);
+    drawGame(ours);
+    referenceCompose(reference);
+    return std::equal(ours.data.get(), ours.data.get() + ours.byteCount(), reference.data.get());
+}
+
+template <class Frame>
+double allocationsPerFrame(Frame frame) {
+    constexpr int frames = 100;
+    frame();  // first use may set up what later frames reuse
+    const long before = heapAllocationCount();
+    for (int i = 0; i < frames; ++i) {
+        frame();
+    }
+    return double(heapAllocationCount() - before) / frames;
+}
+
+template <class Step>
+void timeFrames(benchmark::State& state, const World& start, Step step) {
+    world = start;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world = start;
+        state.ResumeTiming();
+        step();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Composition leaves the world as it is, so it needs no restoring between frames.
+template <class Compose>
+void timeCompositions(benchmark::State& state, const World& start, Compose compose) {
+    world = start;
+    for (auto _ : state) {
+        compose();
+        benchmark::ClobberMemory();
+    }
+}
+
+void registerBenchmarks() {
+    static std::mt19937 referenceGenerator;
+    static PixelBuffer buffer(worldWidth, worldHeight, 3);
+    for (const Scene& scene : scenes()) {
+        const std::string name = scene.name;
+        benchmark::RegisterBenchmark(("updateGame/" + name).c_str(), [&scene](benchmark::State& s) {
+            timeFrames(s, scene.world, [] { updateGame(nullptr); });
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("referenceSweep/" + name).c_str(), [&scene](
+                                                                             benchmark::State& s) {
+            timeFrames(s, scene.world, [] { referenceSweep(referenceGenerator); });
+        })->Unit(benchmark::kMicrosecond);
+    }
+    const World& busy = scenes()[1].world;
+    benchmark::RegisterBenchmark("drawGame/busy", [&busy](benchmark::State& s) {
+        timeCompositions(s, busy, [] { drawGame(buffer); });
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("referenceCompose/busy", [&busy](benchmark::State& s) {
+        timeCompositions(s, busy, [] { referenceCompose(buffer); });
+    })->Unit(benchmark::kMicrosecond);
+}
+
+// Google Benchmark's console output, keeping each run's time for the ratios.
+class RecordingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> microseconds;
+};
+
+void printRatio(const RecordingReporter& report, const std::string& what, const std::string& ours,
+                const std::string& reference) {
+    const auto found = report.microseconds.find(ours);
+    const auto foundReference = report.microseconds.find(reference);
+    if (found == report.microseconds.end() || foundReference == report.microseconds.end()) {
+        return;
+    }
+    std::printf("%-28s %9.1f us   reference %9.1f us   %5.2fx faster\n", what.c_str(),
+                found->second, foundReference->second, foundReference->second / found->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const Scene& scene : scenes()) {
+        if (!sweepsAgree(scene.world, 5) || !compositionsAgree(scene.world)) {
+            std::printf("the %s scene gives different worlds or frames than the reference\n",
+                        scene.name);
+            return 1;
+        }
+    }
+    std::printf("Sweeps and compositions agree with the reference on every scene.\n");
+
+    world = scenes()[1].world;
+    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    const double updateAllocations = allocationsPerFrame([] { updateGame(nullptr); });
+    const double drawAllocations = allocationsPerFrame([&] { drawGame(buffer); });
+
+    registerBenchmarks();
+    RecordingReporter report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+
+    std::printf("\n");
+    for (const Scene& scene : scenes()) {
+        const std::string name = scene.name;
+        printRatio(report, "sweep, " + name + " scene", "updateGame/" + name,
+                   "referenceSweep/" + name);
+    }
+    printRatio(report, "composition", "drawGame/busy", "referenceCompose/busy");
+    std::printf("heap allocations per frame:  updateGame %.2f, drawGame %.2f\n", updateAllocations,
+                drawAllocations);
+    benchmark::Shutdown();
+    return 0;
+}

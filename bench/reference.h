@@ -1,0 +1,14 @@
+#pragma once
+// Plain reference versions of the sweep and of frame composition, written the obvious way,
+// to measure the program's own against and to check that both give the same result.
+
+#include <random>
+
+#include "render/pixel_buffer.h"
+
+// One sweep: a fresh vector per row shuffled with std::uniform_int_distribution over
+// `generator`, and rand for the tie-breaks.
+void referenceSweep(std::mt19937& generator);
+
+// The background, then every cell through setPixel with a colour chosen by a switch.
+void referenceCompose(PixelBuffer& buffer);
