@@ -10,7 +10,9 @@ std::atomic<long> allocations{0};
 
 }  // namespace
 
-long heapAllocationCount() { return allocations; }
+long heapAllocationCount() {
+    return allocations;
+}
 
 // The replaceable global forms; the array and nothrow forms fall back on these.
 void* operator new(std::size_t size) {
@@ -21,5 +23,9 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "render/compose.h"
 #include "sim/world.h"
 
 namespace {
@@ -102,4 +103,5 @@ void referenceCompose(PixelBuffer& buffer) {
             buffer.setPixel(x, y, colour);
         }
     }
+    drawHelpLine(buffer);
 }

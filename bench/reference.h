@@ -10,5 +10,6 @@
 // `generator`, and rand for the tie-breaks.
 void referenceSweep(std::mt19937& generator);
 
-// The background, then every cell through setPixel with a colour chosen by a switch.
+// The background, then every cell through setPixel with a colour chosen by a switch, then
+// the program's own help line.
 void referenceCompose(PixelBuffer& buffer);

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "render/font.h"
+
 namespace {
 
 constexpr std::uint8_t backgroundValue = 50;
@@ -85,7 +87,12 @@ void drawCells(PixelBuffer& buffer) {
 
 }  // namespace
 
+void drawHelpLine(PixelBuffer& buffer) {
+    drawText(buffer, helpText, 8, 8, {255, 255, 255});
+}
+
 void drawGame(PixelBuffer& buffer) {
     fillBackground(buffer);
     drawCells(buffer);
+    drawHelpLine(buffer);
 }

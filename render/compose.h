@@ -1,6 +1,8 @@
 #pragma once
 // Composing one frame from the world.
 
+#include <string_view>
+
 #include "render/pixel_buffer.h"
 #include "sim/world.h"
 
@@ -16,7 +18,13 @@ inline Colour materialColour(Material code) {
     return index < std::size(palette) ? palette[index] : Colour{0, 0, 0};
 }
 
-// Fills the buffer with the background grey, then paints one pixel per world cell.
-// Cells outside the buffer are dropped; buffer pixels outside the world keep the
-// background. Needs an initialised world.
+// The line over every frame that tells which number key chooses which material.
+constexpr std::string_view helpText = "1 - Water, 2 - Sand, 3 - Stone, 0 - Air";
+
+// Draws the help text in white with its first cell at (8, 8).
+void drawHelpLine(PixelBuffer& buffer);
+
+// Fills the buffer with the background grey, paints one pixel per world cell, and draws the
+// help line over them. Cells outside the buffer are dropped; buffer pixels outside the world
+// keep the background. Needs an initialised world.
 void drawGame(PixelBuffer& buffer);

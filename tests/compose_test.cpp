@@ -29,6 +29,7 @@ void fill(PixelBuffer& buffer, std::uint8_t value) {
 }
 
 constexpr Rgb background = {50, 50, 50};
+constexpr Rgb white = {255, 255, 255};
 
 struct SetPixelCase {
     int x, y;
@@ -111,8 +112,8 @@ struct BufferShape {
 class DrawGameBufferShapes : public testing::TestWithParam<BufferShape> {};
 
 // A world of every material and some codes that are none, drawn into buffers smaller and
-// larger than the world: each pixel over a cell shows it, the others keep the background, and
-// the sanitizer build reports any write outside the buffer.
+// larger than the world: each pixel over a cell shows it unless the help line covers it, the
+// others keep the background, and the sanitizer build reports any write outside the buffer.
 TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
     const BufferShape shape = GetParam();
     clearWorld();
@@ -128,11 +129,17 @@ TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
     PixelBuffer buffer(shape.w, shape.h, shape.channels);
     fill(buffer, 77);
     drawGame(buffer);
+    PixelBuffer helpLineOnly(shape.w, shape.h, shape.channels);
+    fill(helpLineOnly, 0);
+    drawHelpLine(helpLineOnly);
 
     for (int y = 0; y < buffer.h; ++y) {
         for (int x = 0; x < buffer.w; ++x) {
             const bool overACell = x < worldWidth && y < worldHeight;
-            const Rgb expected = overACell ? colours[(x * 7 + y * 3 + x * y) % 6] : background;
+            Rgb expected = overACell ? colours[(x * 7 + y * 3 + x * y) % 6] : background;
+            if (pixelAt(helpLineOnly, x, y) == white) {
+                expected = white;
+            }
             ASSERT_EQ(pixelAt(buffer, x, y), expected) << "pixel (" << x << ", " << y << ")";
             for (int extra = 3; extra < buffer.channels; ++extra) {
                 ASSERT_EQ(buffer.data[buffer.channels * (x + y * buffer.w) + extra], 50);
