@@ -19,14 +19,18 @@ struct Placed {
 
 enum class Order { shuffled, ascending, descending };
 
-struct SmallWorld {
-    const char* name;
-    std::vector<Placed> before;
-    std::vector<Placed> after;
+struct Conditions {
     std::vector<bool> leftWins = {};  // the tie-break answers, all of which must be asked for
     int sweeps = 1;
     Order order = Order::shuffled;
     bool stoneFloorInRow101 = false;
+};
+
+struct SmallWorld {
+    const char* name;
+    std::vector<Placed> before;
+    std::vector<Placed> after;
+    Conditions given = {};
 };
 
 // Hands out scripted tie-break answers and notes any question beyond them.
@@ -71,15 +75,15 @@ class SmallWorlds : public testing::TestWithParam<SmallWorld> {};
 
 TEST_P(SmallWorlds, EndAsExpected) {
     const SmallWorld& c = GetParam();
-    placeAll(c.after, c.stoneFloorInRow101);
+    placeAll(c.after, c.given.stoneFloorInRow101);
     const std::vector<WorldColumn> expected = world;
-    placeAll(c.before, c.stoneFloorInRow101);
+    placeAll(c.before, c.given.stoneFloorInRow101);
 
     ColumnGenerator generator;
-    ScriptedTieBreaks tieBreaks{c.leftWins};
-    for (int sweep = 0; sweep < c.sweeps; ++sweep) {
+    ScriptedTieBreaks tieBreaks{c.given.leftWins};
+    for (int sweep = 0; sweep < c.given.sweeps; ++sweep) {
         for (int y = lastSweptRow; y >= 0; --y) {
-            sweepRow(columnsInOrder(c.order, generator), y, tieBreaks);
+            sweepRow(columnsInOrder(c.given.order, generator), y, tieBreaks);
         }
     }
     EXPECT_TRUE(world == expected);
@@ -87,7 +91,7 @@ TEST_P(SmallWorlds, EndAsExpected) {
         EXPECT_EQ(world[cell.x][cell.y], cell.material)
             << "at (" << cell.x << ", " << cell.y << ")";
     }
-    EXPECT_EQ(tieBreaks.next, c.leftWins.size()) << "fewer tie-breaks than expected";
+    EXPECT_EQ(tieBreaks.next, c.given.leftWins.size()) << "fewer tie-breaks than expected";
     EXPECT_EQ(tieBreaks.unanswered, 0) << "more tie-breaks than expected";
 }
 
@@ -103,33 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SmallWorlds,
     testing::Values(
         SmallWorld{"LoneSandFallsOneRow", {{100, 100, Sand}}, {{100, 101, Sand}}},
-        SmallWorld{"LoneSandFallsOneRowPerSweep", {{100, 100, Sand}}, {{100, 110, Sand}}, {}, 10},
-        SmallWorld{"SandStopsOnTheBottomRow", {{100, 100, Sand}}, {{100, 269, Sand}}, {}, 200},
+        SmallWorld{
+            "LoneSandFallsOneRowPerSweep", {{100, 100, Sand}}, {{100, 110, Sand}}, {.sweeps = 10}},
+        SmallWorld{
+            "SandStopsOnTheBottomRow", {{100, 100, Sand}}, {{100, 269, Sand}}, {.sweeps = 200}},
         SmallWorld{"ARunOfSandFallsTogether",
                    {{100, 100, Sand}, {100, 101, Sand}, {100, 102, Sand}},
                    {{100, 101, Sand}, {100, 102, Sand}, {100, 103, Sand}}},
         SmallWorld{"SandOnAFlatFloorStays",
                    {{100, 100, Sand}},
                    {{100, 100, Sand}},
-                   {},
-                   3,
-                   Order::shuffled,
-                   true},
+                   {.sweeps = 3, .stoneFloorInRow101 = true}},
         SmallWorld{"SandSinksThroughPocketWater",
                    with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
                    with(pocket, {{100, 101, Sand}, {100, 100, Water}})},
         SmallWorld{"LiftedWaterSpreadsLeftOnOdd",
                    with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
                    with(pocket, {{100, 101, Sand}, {99, 100, Water}}),
-                   {true},
-                   2,
-                   Order::ascending},
+                   {.leftWins = {true}, .sweeps = 2, .order = Order::ascending}},
         SmallWorld{"LiftedWaterSpreadsRightOnEven",
                    with(pocket, {{100, 101, Water}, {100, 100, Sand}}),
                    with(pocket, {{100, 101, Sand}, {101, 100, Water}}),
-                   {false},
-                   2,
-                   Order::descending},
+                   {.leftWins = {false}, .sweeps = 2, .order = Order::descending}},
         SmallWorld{"SandSlidesIntoWater",
                    {{100, 101, Stone},
                     {101, 101, Stone},
@@ -153,73 +152,55 @@ INSTANTIATE_TEST_SUITE_P(
         SmallWorld{"SandOnAPeakTakesTheLeftOnOdd",
                    {{100, 101, Stone}, {100, 100, Sand}},
                    {{100, 101, Stone}, {99, 101, Sand}},
-                   {true}},
+                   {.leftWins = {true}}},
         SmallWorld{"WaterOnAStoneTakesTheLeftOnOdd",
                    {{100, 101, Stone}, {100, 100, Water}},
                    {{100, 101, Stone}, {99, 101, Water}},
-                   {true}},
+                   {.leftWins = {true}}},
         SmallWorld{"WaterOnAStoneTakesTheRightOnEven",
                    {{100, 101, Stone}, {100, 100, Water}},
                    {{100, 101, Stone}, {101, 101, Water}},
-                   {false}},
+                   {.leftWins = {false}}},
         SmallWorld{"AColumnOfWaterFallsTogether",
                    {{100, 101, Water}, {100, 100, Water}},
                    {{100, 102, Water}, {100, 101, Water}}},
         SmallWorld{"WaterPrefersTheSideWithAirTwoCellsAwayRight",
                    {{98, 100, Stone}, {100, 100, Water}},
                    {{98, 100, Stone}, {101, 100, Water}},
-                   {},
-                   1,
-                   Order::descending,
-                   true},
+                   {.order = Order::descending, .stoneFloorInRow101 = true}},
         SmallWorld{"WaterPrefersTheSideWithAirTwoCellsAwayLeft",
                    {{102, 100, Stone}, {100, 100, Water}},
                    {{102, 100, Stone}, {99, 100, Water}},
-                   {},
-                   1,
-                   Order::ascending,
-                   true},
+                   {.order = Order::ascending, .stoneFloorInRow101 = true}},
         SmallWorld{"WaterWithNeitherSecondCellFreeTieBreaks",
                    {{98, 100, Stone}, {102, 100, Stone}, {100, 100, Water}},
                    {{98, 100, Stone}, {102, 100, Stone}, {99, 100, Water}},
-                   {true},
-                   1,
-                   Order::ascending,
-                   true},
+                   {.leftWins = {true}, .order = Order::ascending, .stoneFloorInRow101 = true}},
         SmallWorld{"WaterMovesToTheOnlyFreeSide",
                    {{101, 100, Stone}, {100, 100, Water}},
                    {{101, 100, Stone}, {99, 100, Water}},
-                   {},
-                   1,
-                   Order::ascending,
-                   true},
+                   {.order = Order::ascending, .stoneFloorInRow101 = true}},
         SmallWorld{"WaterBoxedInOnBothSidesStays",
                    {{99, 100, Stone}, {101, 100, Stone}, {100, 100, Water}},
                    {{99, 100, Stone}, {101, 100, Stone}, {100, 100, Water}},
-                   {},
-                   1,
-                   Order::shuffled,
-                   true},
+                   {.stoneFloorInRow101 = true}},
         SmallWorld{"WaterDoesNotMoveIntoSand",
                    {{99, 100, Sand}, {101, 100, Sand}, {100, 100, Water}},
                    {{99, 100, Sand}, {101, 100, Sand}, {100, 100, Water}},
-                   {},
-                   1,
-                   Order::shuffled,
-                   true},
-        SmallWorld{"SandInColumnOneHangsForGood", {{1, 50, Sand}}, {{1, 50, Sand}}, {}, 5},
+                   {.stoneFloorInRow101 = true}},
+        SmallWorld{"SandInColumnOneHangsForGood", {{1, 50, Sand}}, {{1, 50, Sand}}, {.sweeps = 5}},
         SmallWorld{"SandSlidesIntoColumnOneAndStays",
                    {{2, 51, Stone}, {3, 51, Stone}, {2, 50, Sand}},
                    {{2, 51, Stone}, {3, 51, Stone}, {1, 51, Sand}},
-                   {},
-                   5},
+                   {.sweeps = 5}},
         SmallWorld{"TheOuterColumnsNeverMove",
                    {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
                    {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
-                   {},
-                   3},
-        SmallWorld{
-            "SandFallsIntoTheBottomRowAndStays", {{100, 268, Sand}}, {{100, 269, Sand}}, {}, 3},
+                   {.sweeps = 3}},
+        SmallWorld{"SandFallsIntoTheBottomRowAndStays",
+                   {{100, 268, Sand}},
+                   {{100, 269, Sand}},
+                   {.sweeps = 3}},
         SmallWorld{"WaterInTheBottomRowIsOnlyLiftedBySand",
                    {{100, 269, Water}, {100, 268, Sand}, {200, 269, Water}},
                    {{100, 269, Sand}, {100, 268, Water}, {200, 269, Water}}}),
