@@ -144,12 +144,15 @@ void registerBenchmarks() {
     })->Unit(benchmark::kMicrosecond);
 }
 
-// Google Benchmark's console output, keeping each run's time for the ratios.
+// Google Benchmark's console output, keeping each benchmark's time for the ratios: the median
+// when the runs are repeated, else the one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
+                microseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
