@@ -98,6 +98,11 @@ TEST_P(SmallWorlds, EndAsExpected) {
 const std::vector<Placed> pocket = {
     {99, 101, Stone}, {101, 101, Stone}, {99, 102, Stone}, {100, 102, Stone}, {101, 102, Stone}};
 
+// Stone under and beside (99, 101), and under (100, 100).
+const std::vector<Placed> waterBesideALedge = {{100, 101, Stone}, {101, 101, Stone},
+                                               {98, 101, Stone},  {98, 102, Stone},
+                                               {99, 102, Stone},  {100, 102, Stone}};
+
 std::vector<Placed> with(std::vector<Placed> cells, std::initializer_list<Placed> more) {
     cells.insert(cells.end(), more);
     return cells;
@@ -130,22 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                    with(pocket, {{100, 101, Sand}, {101, 100, Water}}),
                    {.leftWins = {false}, .sweeps = 2, .order = Order::descending}},
         SmallWorld{"SandSlidesIntoWater",
-                   {{100, 101, Stone},
-                    {101, 101, Stone},
-                    {98, 101, Stone},
-                    {98, 102, Stone},
-                    {99, 102, Stone},
-                    {100, 102, Stone},
-                    {99, 101, Water},
-                    {100, 100, Sand}},
-                   {{100, 101, Stone},
-                    {101, 101, Stone},
-                    {98, 101, Stone},
-                    {98, 102, Stone},
-                    {99, 102, Stone},
-                    {100, 102, Stone},
-                    {99, 101, Sand},
-                    {100, 100, Water}}},
+                   with(waterBesideALedge, {{99, 101, Water}, {100, 100, Sand}}),
+                   with(waterBesideALedge, {{99, 101, Sand}, {100, 100, Water}})},
         SmallWorld{"SandSlidesTheOnlyOpenWay",
                    {{100, 101, Stone}, {99, 101, Stone}, {100, 100, Sand}},
                    {{100, 101, Stone}, {99, 101, Stone}, {101, 101, Sand}}},
