@@ -1,6 +1,7 @@
 #include "render/compose.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -13,17 +14,19 @@ constexpr std::uint8_t backgroundValue = 50;
 static_assert(std::endian::native == std::endian::little,
               "packed colours are stored as little-endian words");
 
-// materialColour as 0x00BBGGRR words, whose little-endian bytes are red, green, blue.
-constexpr std::uint32_t packedPalette[] = {
-    0x000000,  // Air
-    0x787878,  // Stone
-    0xc80000,  // Water
-    0xc8c8e6,  // Sand
-};
+// The palette as 0x00BBGGRR words, whose little-endian bytes are red, green, blue.
+constexpr auto packedPalette = [] {
+    std::array<std::uint32_t, std::size(materialPalette)> packed{};
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        const Colour colour = materialPalette[i];
+        packed[i] = colour.red | colour.green << 8 | colour.blue << 16;
+    }
+    return packed;
+}();
 
 std::uint64_t packedColour(Material code) {
     const auto index = static_cast<std::uint32_t>(code);
-    return packedPalette[index < std::size(packedPalette) ? index : 0];  // others black, as Air
+    return index < packedPalette.size() ? packedPalette[index] : 0;  // others black
 }
 
 void fillBackground(PixelBuffer& buffer) {
@@ -45,15 +48,6 @@ void drawFourColumns(std::int32_t x, std::int32_t rows, std::uint8_t* pixel,
             static_cast<std::uint32_t>(thirdColour >> 16 | packedColour(fourth[y]) << 8);
         std::memcpy(pixel, &low, sizeof low);
         std::memcpy(pixel + sizeof low, &high, sizeof high);
-    }
-}
-
-void drawOneColumn(std::int32_t x, std::int32_t rows, std::uint8_t* pixel, std::int32_t rowStride) {
-    for (std::int32_t y = 0; y < rows; ++y, pixel += rowStride) {
-        const Colour colour = materialColour(world[x][y]);
-        pixel[0] = colour.red;
-        pixel[1] = colour.green;
-        pixel[2] = colour.blue;
     }
 }
 
@@ -81,7 +75,9 @@ void drawCells(PixelBuffer& buffer) {
         drawFourColumns(x, rows, buffer.data.get() + 3 * x, rowStride);
     }
     for (; x < columns; ++x) {
-        drawOneColumn(x, rows, buffer.data.get() + 3 * x, rowStride);
+        for (std::int32_t y = 0; y < rows; ++y) {
+            buffer.setPixel(x, y, materialColour(world[x][y]));
+        }
     }
 }
 

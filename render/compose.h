@@ -6,16 +6,18 @@
 #include "render/pixel_buffer.h"
 #include "sim/world.h"
 
+// The colours of Air, Stone, Water and Sand, by code.
+inline constexpr Colour materialPalette[] = {
+    {0, 0, 0},        // Air
+    {120, 120, 120},  // Stone
+    {0, 0, 200},      // Water
+    {230, 200, 200},  // Sand
+};
+
 // The colour a cell is drawn in; codes that are not a material are drawn black.
-inline Colour materialColour(Material code) {
-    constexpr Colour palette[] = {
-        {0, 0, 0},        // Air
-        {120, 120, 120},  // Stone
-        {0, 0, 200},      // Water
-        {230, 200, 200},  // Sand
-    };
+constexpr Colour materialColour(Material code) {
     const auto index = static_cast<std::uint32_t>(code);
-    return index < std::size(palette) ? palette[index] : Colour{0, 0, 0};
+    return index < std::size(materialPalette) ? materialPalette[index] : Colour{0, 0, 0};
 }
 
 // The line over every frame that tells which number key chooses which material.
