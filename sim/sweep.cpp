@@ -41,7 +41,7 @@ std::array<bool, worldHeight> rowsWithParticles() {
     for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
         const WorldColumn& column = world[x];
         for (std::int32_t y = 0; y < worldHeight; ++y) {
-            found[y] |= column[y] == Water || column[y] == Sand;
+            found[y] |= isParticle(column[y]);
         }
     }
     return found;

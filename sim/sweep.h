@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 
+#include "sim/sweep_rules.h"
 #include "sim/world.h"
 
 constexpr std::int32_t firstSweptColumn = 2;
@@ -34,6 +35,11 @@ void sweepWorld();
 // Sweeps one row in the given column order. `leftWins()` settles each tie between a
 // left-hand and a right-hand move; sweepWorld answers it with bit 0 of one rand value.
 template <class LeftWins>
-void sweepRow(const ColumnOrder& order, std::int32_t y, LeftWins&& leftWins);
-
-#include "sim/sweep_rules.h"
+void sweepRow(const ColumnOrder& order, std::int32_t y, LeftWins&& leftWins) {
+    for (const std::int32_t x : order) {
+        const Material code = world[x][y];
+        if (isParticle(code)) {
+            moveParticle(x, y, code, leftWins);
+        }
+    }
+}

@@ -3,6 +3,16 @@
 // cell first. Only visited cells (columns 2 to 477, rows 0 to 268) reach these rules, so
 // every neighbour read stays inside the grid.
 
+#include <cstdint>
+
+#include "sim/world.h"
+
+// The materials that move by themselves. The sweep skips whatever this says stays put, so a
+// material that gains a rule below must be added here too.
+constexpr bool isParticle(Material code) {
+    return code == Sand || code == Water;
+}
+
 namespace sweep_rules {
 
 inline bool openToSand(Material code) {
@@ -48,14 +58,12 @@ void spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
 
 }  // namespace sweep_rules
 
+// Moves the particle that cell (x, y) holds, Sand or Water as `code` says, by its rule.
 template <class LeftWins>
-void sweepRow(const ColumnOrder& order, std::int32_t y, LeftWins&& leftWins) {
-    for (const std::int32_t x : order) {
-        const Material code = world[x][y];
-        if (code == Sand) {
-            sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins);
-        } else if (code == Water && !sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
-            sweep_rules::spread(x, y, leftWins);
-        }
+void moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
+    if (code == Sand) {
+        sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins);
+    } else if (!sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
+        sweep_rules::spread(x, y, leftWins);
     }
 }
