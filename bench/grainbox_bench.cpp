@@ -6,58 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "allocation_counter.h"
 #include "app/update.h"
-#include "reference.h"
+#include "reference/reference.h"
+#include "reference/scenes.h"
 #include "render/compose.h"
 #include "sim/sweep.h"
 
 namespace {
-
-using World = std::vector<WorldColumn>;
-
-struct Scene {
-    const char* name;
-    World world;
-};
-
-// Half of the cells Water or Sand at random, over the initial scene.
-World busyWorld() {
-    initGame();
-    std::mt19937 random(2024);
-    for (WorldColumn& column : world) {
-        for (Material& cell : column) {
-            const std::uint32_t pick = random() % 4;
-            if (cell == Air && pick < 2) {
-                cell = pick == 0 ? Water : Sand;
-            }
-        }
-    }
-    return world;
-}
-
-World settledWorld(const World& busy) {
-    world = busy;
-    for (int frame = 0; frame < 400; ++frame) {
-        sweepWorld();
-    }
-    return world;
-}
-
-const std::vector<Scene>& scenes() {
-    static const std::vector<Scene> all = [] {
-        initGame();
-        const World initial = world;
-        const World busy = busyWorld();
-        return std::vector<Scene>{
-            {"initial", initial}, {"busy", busy}, {"settled", settledWorld(busy)}};
-    }();
-    return all;
-}
 
 // Both sweeps from the same world, rand state and generator state, frame after frame.
 bool sweepsAgree(const World& start, int frames) {
@@ -125,7 +84,7 @@ void timeCompositions(benchmark::State& state, const World& start, Compose compo
 void registerBenchmarks() {
     static std::mt19937 referenceGenerator;
     static PixelBuffer buffer(worldWidth, worldHeight, 3);
-    for (const Scene& scene : scenes()) {
+    for (const Scene& scene : benchmarkScenes()) {
         const std::string name = scene.name;
         benchmark::RegisterBenchmark(("updateGame/" + name).c_str(), [&scene](benchmark::State& s) {
             timeFrames(s, scene.world, [] { updateGame(nullptr); });
@@ -135,7 +94,7 @@ void registerBenchmarks() {
             timeFrames(s, scene.world, [] { referenceSweep(referenceGenerator); });
         })->Unit(benchmark::kMicrosecond);
     }
-    const World& busy = scenes()[1].world;
+    const World& busy = benchmarkScenes()[1].world;
     benchmark::RegisterBenchmark("drawGame/busy", [&busy](benchmark::State& s) {
         timeCompositions(s, busy, [] { drawGame(buffer); });
     })->Unit(benchmark::kMicrosecond);
@@ -174,7 +133,7 @@ void printRatio(const RecordingReporter& report, const std::string& what, const 
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    for (const Scene& scene : scenes()) {
+    for (const Scene& scene : benchmarkScenes()) {
         if (!sweepsAgree(scene.world, 5) || !compositionsAgree(scene.world)) {
             std::printf("the %s scene gives different worlds or frames than the reference\n",
                         scene.name);
@@ -183,7 +142,7 @@ int main(int argc, char** argv) {
     }
     std::printf("Sweeps and compositions agree with the reference on every scene.\n");
 
-    world = scenes()[1].world;
+    world = benchmarkScenes()[1].world;
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     const double updateAllocations = allocationsPerFrame([] { updateGame(nullptr); });
     const double drawAllocations = allocationsPerFrame([&] { drawGame(buffer); });
@@ -193,7 +152,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&report);
 
     std::printf("\n");
-    for (const Scene& scene : scenes()) {
+    for (const Scene& scene : benchmarkScenes()) {
         const std::string name = scene.name;
         printRatio(report, "sweep, " + name + " scene", "updateGame/" + name,
                    "referenceSweep/" + name);

@@ -1,6 +1,6 @@
 #pragma once
 // Plain reference versions of the sweep and of frame composition, written the obvious way,
-// to measure the program's own against and to check that both give the same result.
+// for the tests to check the program against and for the benchmark to measure it by.
 
 #include <random>
 
