@@ -30,12 +30,12 @@ std::uint64_t packedColour(Material code) {
 }
 
 void fillBackground(PixelBuffer& buffer) {
-    std::fill_n(buffer.data.get(), std::max(buffer.byteCount(), 0), backgroundValue);
+    std::fill_n(buffer.data.get(), buffer.byteCount(), backgroundValue);
 }
 
-// Cells x to x + 3 of each row as 12 bytes in two stores, for a 3-channel buffer.
+// Cells x to x + 3 of each row as their 12 bytes in two stores.
 void drawFourColumns(std::int32_t x, std::int32_t rows, std::uint8_t* pixel,
-                     std::int32_t rowStride) {
+                     std::size_t rowStride) {
     const WorldColumn& first = world[x];
     const WorldColumn& second = world[x + 1];
     const WorldColumn& third = world[x + 2];
@@ -51,28 +51,16 @@ void drawFourColumns(std::int32_t x, std::int32_t rows, std::uint8_t* pixel,
     }
 }
 
-void drawCellsPixelByPixel(PixelBuffer& buffer) {
-    for (std::int32_t y = 0; y < worldHeight; ++y) {
-        for (std::int32_t x = 0; x < worldWidth; ++x) {
-            buffer.setPixel(x, y, materialColour(world[x][y]));
-        }
-    }
-}
-
-// One pixel per cell, dropping the cells outside the buffer. For the usual RGB buffer the
-// loops are clipped to the buffer instead of checking every pixel, and run four columns at a
-// time in the world's memory order; every pixel is written once, so the order is not visible.
+// One pixel per cell, dropping the cells outside the buffer. The loops are clipped to the
+// buffer instead of checking every pixel, and run four columns at a time in the world's memory
+// order; every pixel is written once, so the order is not visible.
 void drawCells(PixelBuffer& buffer) {
-    if (buffer.channels != 3) {
-        drawCellsPixelByPixel(buffer);
-        return;
-    }
     const std::int32_t columns = std::min(worldWidth, buffer.w);
     const std::int32_t rows = std::min(worldHeight, buffer.h);
-    const std::int32_t rowStride = buffer.w * buffer.channels;
+    const std::size_t rowStride = buffer.byteIndex(0, 1);
     std::int32_t x = 0;
     for (; x + 4 <= columns; x += 4) {
-        drawFourColumns(x, rows, buffer.data.get() + 3 * x, rowStride);
+        drawFourColumns(x, rows, buffer.data.get() + buffer.byteIndex(x, 0), rowStride);
     }
     for (; x < columns; ++x) {
         for (std::int32_t y = 0; y < rows; ++y) {

@@ -4,23 +4,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <vector>
 
+#include "colour_print.h"
 #include "world_helpers.h"
 
 namespace {
 
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
-    return out << "(" << rgb.red << ", " << rgb.green << ", " << rgb.blue << ")";
-}
-
-Rgb pixelAt(const PixelBuffer& buffer, int x, int y) {
-    const std::uint8_t* pixel = &buffer.data[buffer.channels * (x + y * buffer.w)];
+Colour pixelAt(const PixelBuffer& buffer, int x, int y) {
+    const std::uint8_t* pixel = &buffer.data[3 * (x + y * buffer.w)];
     return {pixel[0], pixel[1], pixel[2]};
 }
 
@@ -28,8 +21,8 @@ void fill(PixelBuffer& buffer, std::uint8_t value) {
     std::fill_n(buffer.data.get(), buffer.byteCount(), value);
 }
 
-constexpr Rgb background = {50, 50, 50};
-constexpr Rgb white = {255, 255, 255};
+constexpr Colour background = {50, 50, 50};
+constexpr Colour white = {255, 255, 255};
 
 struct SetPixelCase {
     int x, y;
@@ -49,7 +42,7 @@ TEST_P(SetPixelBounds, WritesOnlyInsideTheBuffer) {
     const auto changed = std::count_if(bytes.begin(), bytes.end(), [](auto b) { return b != 0; });
     if (c.written) {
         EXPECT_EQ(changed, 3);
-        EXPECT_EQ(pixelAt(buffer, c.x, c.y), (Rgb{1, 2, 3}));
+        EXPECT_EQ(pixelAt(buffer, c.x, c.y), (Colour{1, 2, 3}));
     } else {
         EXPECT_EQ(changed, 0);
     }
@@ -66,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SetPixelBounds,
 
 TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
     initGame();
-    const std::vector<std::pair<Material, Rgb>> cases = {
+    const std::vector<std::pair<Material, Colour>> cases = {
         {Air, {0, 0, 0}},
         {Stone, {120, 120, 120}},
         {Water, {0, 0, 200}},
@@ -85,8 +78,8 @@ TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(pixelAt(buffer, 100 + i, 200), cases[i].second) << "code " << cases[i].first;
     }
-    EXPECT_EQ(pixelAt(buffer, 30, 50), (Rgb{120, 120, 120}));
-    EXPECT_EQ(pixelAt(buffer, 30, 49), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixelAt(buffer, 30, 50), (Colour{120, 120, 120}));
+    EXPECT_EQ(pixelAt(buffer, 30, 49), (Colour{0, 0, 0}));
 }
 
 TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
@@ -101,8 +94,8 @@ TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
     const std::uint8_t* end = begin + buffer.byteCount();
     EXPECT_EQ(std::count(begin, end, 50), 0);
     EXPECT_EQ(std::count(begin, end, 77), 0);
-    EXPECT_EQ(pixelAt(buffer, 0, 0), (Rgb{230, 200, 200}));
-    EXPECT_EQ(pixelAt(buffer, 479, 269), (Rgb{0, 0, 200}));
+    EXPECT_EQ(pixelAt(buffer, 0, 0), (Colour{230, 200, 200}));
+    EXPECT_EQ(pixelAt(buffer, 479, 269), (Colour{0, 0, 200}));
 }
 
 struct BufferShape {
@@ -119,8 +112,8 @@ TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
     clearWorld();
     const Material codes[] = {
         Air, Stone, Water, Sand, static_cast<Material>(7), static_cast<Material>(-2)};
-    const Rgb colours[] = {{0, 0, 0},       {120, 120, 120}, {0, 0, 200},
-                           {230, 200, 200}, {0, 0, 0},       {0, 0, 0}};
+    const Colour colours[] = {{0, 0, 0},       {120, 120, 120}, {0, 0, 200},
+                              {230, 200, 200}, {0, 0, 0},       {0, 0, 0}};
     for (int x = 0; x < worldWidth; ++x) {
         for (int y = 0; y < worldHeight; ++y) {
             world[x][y] = codes[(x * 7 + y * 3 + x * y) % 6];
@@ -136,14 +129,11 @@ TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
     for (int y = 0; y < buffer.h; ++y) {
         for (int x = 0; x < buffer.w; ++x) {
             const bool overACell = x < worldWidth && y < worldHeight;
-            Rgb expected = overACell ? colours[(x * 7 + y * 3 + x * y) % 6] : background;
+            Colour expected = overACell ? colours[(x * 7 + y * 3 + x * y) % 6] : background;
             if (pixelAt(helpLineOnly, x, y) == white) {
                 expected = white;
             }
             ASSERT_EQ(pixelAt(buffer, x, y), expected) << "pixel (" << x << ", " << y << ")";
-            for (int extra = 3; extra < buffer.channels; ++extra) {
-                ASSERT_EQ(buffer.data[buffer.channels * (x + y * buffer.w) + extra], 50);
-            }
         }
     }
 }
@@ -151,14 +141,27 @@ TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawGameBufferShapes,
                          testing::Values(BufferShape{480, 270, 3}, BufferShape{32, 10, 3},
                                          BufferShape{30, 7, 3}, BufferShape{1, 300, 3},
-                                         BufferShape{500, 300, 3}, BufferShape{483, 271, 3},
-                                         BufferShape{9, 5, 4}));
+                                         BufferShape{500, 300, 3}, BufferShape{483, 271, 3}));
+
+class RefusedBufferShapes : public testing::TestWithParam<BufferShape> {};
+
+// A buffer of any other channel count would be written past by every three-byte pixel.
+TEST_P(RefusedBufferShapes, AreRefusedWhenTheBufferIsMade) {
+    const BufferShape shape = GetParam();
+    EXPECT_THROW(PixelBuffer(shape.w, shape.h, shape.channels), std::invalid_argument);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RefusedBufferShapes,
+                         testing::Values(BufferShape{480, 270, 1}, BufferShape{9, 5, 4},
+                                         BufferShape{480, 270, 0}, BufferShape{-1, 270, 3},
+                                         BufferShape{480, -270, 3},
+                                         BufferShape{INT_MIN, INT_MIN, 3}));
 
 TEST(DrawGame, EmptyBufferIsLeftAlone) {
     initGame();
     PixelBuffer buffer(0, 0, 3);
     drawGame(buffer);
-    EXPECT_EQ(buffer.byteCount(), 0);
+    EXPECT_EQ(buffer.byteCount(), 0u);
 }
 
 }  // namespace
