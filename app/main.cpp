@@ -8,14 +8,11 @@
 
 #include "app/input.h"
 #include "app/update.h"
+#include "app/view.h"
 #include "render/compose.h"
 #include "sim/world.h"
 
 namespace {
-
-constexpr int windowWidth = 1920;
-constexpr int windowHeight = 1080;
-constexpr float zoom = 4.0f;
 
 // Ends the program with the message when a start-up step has failed.
 void check(const bool& condition, std::string message) {
@@ -29,7 +26,7 @@ void check(const bool& condition, std::string message) {
 // Shows the buffer with its row 0 at the top, each pixel as a zoom-by-zoom block.
 void present(const PixelBuffer& buffer) {
     glRasterPos2f(-1.0f, 1.0f);
-    glPixelZoom(zoom, -zoom);
+    glPixelZoom(float{zoom}, -float{zoom});
     glDrawPixels(buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data.get());
 }
 
@@ -45,7 +42,7 @@ int main() {
     glfwSetKeyCallback(window, key_callback);
     glfwSetMouseButtonCallback(window, mouse_button_callback);
 
-    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    PixelBuffer buffer(worldWidth, worldHeight, rgbChannels);
     std::cout << "buffer.w=" << buffer.w << " buffer.h=" << buffer.h << std::endl;
     initGame();
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "app/view.h"
+
 namespace {
 
-constexpr double cellsPerWindowPixel = 0.25;
+constexpr double cellsPerWindowPixel = 1.0 / zoom;
 constexpr int brushReach = 2;  // cells on each side of the centre
 constexpr int rainRow = 1;
 
