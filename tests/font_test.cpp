@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ TEST(Font, SharesBitmapsOnlyWhereMeant) {
 }
 
 // The pixels of a 480 by 270 buffer set to white, cleared to black first.
-std::vector<std::pair<int, int>> whitePixelsAfter(void (*draw)(PixelBuffer&)) {
+std::vector<std::pair<int, int>> whitePixelsAfter(const std::function<void(PixelBuffer&)>& draw) {
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     std::fill_n(buffer.data.get(), buffer.byteCount(), 0);
     draw(buffer);
@@ -171,10 +172,9 @@ struct TextCase {
 class DrawText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DrawText, PaintsTheGlyphsItHasAndReportsTheOthers) {
-    static TextCase current;
-    current = GetParam();
+    const TextCase& current = GetParam();
     CaptureStdout();
-    const auto white = whitePixelsAfter([](PixelBuffer& buffer) {
+    const auto white = whitePixelsAfter([&](PixelBuffer& buffer) {
         drawText(buffer, current.text, current.x, current.y, {255, 255, 255});
     });
     EXPECT_EQ(GetCapturedStdout(), current.report);
@@ -225,9 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrawText, SameBitmapsDrawTheSamePixels) {
     const auto drawn = [](const char* text) {
-        static std::string current;
-        current = text;
-        return whitePixelsAfter([](PixelBuffer& b) { drawText(b, current, 100, 100, white); });
+        return whitePixelsAfter([&](PixelBuffer& b) { drawText(b, text, 100, 100, white); });
     };
     EXPECT_EQ(drawn("I"), drawn("l"));
     EXPECT_EQ(drawn("O"), drawn("0"));
