@@ -6,8 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -15,15 +16,22 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto pollInterval = std::chrono::milliseconds(20);
 
-[[noreturn]] void execInChild(const std::vector<std::string>& arguments, const std::string& display,
-                              int outputFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-    dup2(outputFd, STDOUT_FILENO);
-    if (display.empty()) {
-        unsetenv("DISPLAY");
-    } else {
-        setenv("DISPLAY", display.c_str(), 1);
+// A shell starts programs with default signal actions and nothing blocked; the test's own
+// settings must not leak into what is measured.
+void resetSignals() {
+    for (int signal = 1; signal < NSIG; ++signal) {
+        ::signal(signal, SIG_DFL);
     }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+[[noreturn]] void execInChild(const std::vector<std::string>& arguments,
+                              const std::function<void()>& prepare) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
+    resetSignals();
+    prepare();
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -33,75 +41,35 @@ constexpr auto pollInterval = std::chrono::milliseconds(20);
     _exit(127);
 }
 
-std::optional<int> exitStatusOf(int waitStatus) {
+Ending endingOf(int waitStatus) {
     if (WIFEXITED(waitStatus)) {
-        return WEXITSTATUS(waitStatus);
+        return {WEXITSTATUS(waitStatus), std::nullopt};
     }
-    return std::nullopt;
+    return {std::nullopt, WTERMSIG(waitStatus)};
+}
+
+std::system_error lastError(const std::string& what) {
+    return {errno, std::generic_category(), what};
 }
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& display) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
+pid_t spawn(const std::vector<std::string>& arguments, const std::function<void()>& prepare) {
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw lastError("cannot start " + arguments.at(0) + ": fork failed");
     }
-    pid = fork();
     if (pid == 0) {
-        execInChild(arguments, display, fds[1]);
+        execInChild(arguments, prepare);
     }
-    close(fds[1]);
-    outputFd = fds[0];
-    fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    return pid;
 }
 
-ChildProcess::~ChildProcess() {
-    if (!status && running()) {
-        stopProcess(pid);
-    }
-    close(outputFd);
-}
-
-bool ChildProcess::running() {
-    if (status) {
-        return false;
-    }
-    int waitStatus = 0;
-    if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
-        status = waitStatus;
-        readAvailableOutput();
-        return false;
-    }
-    return true;
-}
-
-std::optional<int> ChildProcess::waitForExit(std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (running() && Clock::now() < deadline) {
-        readAvailableOutput();
-        std::this_thread::sleep_for(pollInterval);
-    }
-    if (!status) {
-        return std::nullopt;
-    }
-    return exitStatusOf(*status);
-}
-
-const std::string& ChildProcess::output() {
-    readAvailableOutput();
-    return captured;
-}
-
-void ChildProcess::readAvailableOutput() {
-    char chunk[4096];
-    ssize_t count = 0;
-    while ((count = read(outputFd, chunk, sizeof chunk)) > 0) {
-        captured.append(chunk, static_cast<std::size_t>(count));
-    }
-}
-
+// A pid of 0 or less would signal a whole process group, or every process there is.
 void stopProcess(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
     kill(pid, SIGTERM);
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
@@ -112,4 +80,100 @@ void stopProcess(pid_t pid) {
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& display,
+                           Output output) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        throw lastError("pipe failed");
+    }
+    if (output == Output::readerGone) {
+        close(fds[0]);
+        fds[0] = -1;
+    }
+    try {
+        pid = spawn(arguments, [&] {
+            if (output == Output::closed) {
+                close(STDOUT_FILENO);
+            } else {
+                dup2(fds[1], STDOUT_FILENO);
+            }
+            if (display.empty()) {
+                unsetenv("DISPLAY");
+            } else {
+                setenv("DISPLAY", display.c_str(), 1);
+            }
+        });
+    } catch (...) {
+        close(fds[0]);
+        close(fds[1]);
+        throw;
+    }
+    close(fds[1]);
+    outputFd = fds[0];
+    if (outputFd >= 0) {
+        fcntl(outputFd, F_SETFL, O_NONBLOCK);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (running()) {
+        stopProcess(pid);
+    }
+    if (outputFd >= 0) {
+        close(outputFd);
+    }
+}
+
+bool ChildProcess::running() {
+    if (waitStatus) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+        waitStatus = status;
+        readAvailableOutput();
+        return false;
+    }
+    return true;
+}
+
+void ChildProcess::sendSignal(int signal) {
+    if (running()) {
+        kill(pid, signal);
+    }
+}
+
+std::optional<Ending> ChildProcess::waitForEnd(std::chrono::seconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (running() && Clock::now() < deadline) {
+        readAvailableOutput();
+        std::this_thread::sleep_for(pollInterval);
+    }
+    if (!waitStatus) {
+        return std::nullopt;
+    }
+    return endingOf(*waitStatus);
+}
+
+std::optional<int> ChildProcess::waitForExit(std::chrono::seconds timeout) {
+    const std::optional<Ending> ending = waitForEnd(timeout);
+    return ending ? ending->exitStatus : std::nullopt;
+}
+
+const std::string& ChildProcess::output() {
+    readAvailableOutput();
+    return captured;
+}
+
+void ChildProcess::readAvailableOutput() {
+    if (outputFd < 0) {
+        return;
+    }
+    char chunk[4096];
+    ssize_t count = 0;
+    while ((count = read(outputFd, chunk, sizeof chunk)) > 0) {
+        captured.append(chunk, static_cast<std::size_t>(count));
+    }
 }

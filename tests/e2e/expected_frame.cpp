@@ -1,24 +1,46 @@
 #include "expected_frame.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "render/compose.h"
 #include "sim/world.h"
 
-std::vector<std::uint8_t> zoomedFourTimes(const PixelBuffer& buffer) {
-    std::vector<std::uint8_t> screen(3 * screenWidth * screenHeight);
-    for (int y = 0; y < screenHeight; ++y) {
-        for (int x = 0; x < screenWidth; ++x) {
-            const std::uint8_t* pixel = &buffer.data[3 * (x / 4 + (y / 4) * buffer.w)];
-            std::copy_n(pixel, 3, &screen[3 * (x + y * screenWidth)]);
+Screenshot zoomedPicture(const PixelBuffer& buffer) {
+    Screenshot picture{buffer.w * zoom, buffer.h * zoom, {}};
+    picture.rgb.resize(3 * static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* pixel = &buffer.data[buffer.byteIndex(x / zoom, y / zoom)];
+            std::copy_n(pixel, 3,
+                        &picture.rgb[3 * (static_cast<std::size_t>(y) * picture.width + x)]);
         }
     }
-    return screen;
+    return picture;
 }
 
-std::vector<std::uint8_t> initialScreen() {
+Screenshot initialPicture() {
     initGame();
-    PixelBuffer buffer(worldWidth, worldHeight, 3);
+    PixelBuffer buffer(worldWidth, worldHeight, rgbChannels);
     drawGame(buffer);
-    return zoomedFourTimes(buffer);
+    return zoomedPicture(buffer);
+}
+
+std::string differences(const Screenshot& screen, const Screenshot& picture) {
+    std::size_t differing = 0;
+    std::ostringstream first;
+    for (int y = 0; y < std::min(screen.height, picture.height); ++y) {
+        for (int x = 0; x < std::min(screen.width, picture.width); ++x) {
+            if (screen.at(x, y) != picture.at(x, y) && differing++ == 0) {
+                first << " first at (" << x << ", " << y << "): " << screen.at(x, y)
+                      << " instead of " << picture.at(x, y);
+            }
+        }
+    }
+    if (differing == 0) {
+        return "";
+    }
+    std::ostringstream out;
+    out << differing << " pixels differ;" << first.str();
+    return out.str();
 }

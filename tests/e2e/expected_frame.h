@@ -1,16 +1,17 @@
 #pragma once
 // What the program should show, built from the world with the program's own composition.
 
-#include <cstdint>
-#include <vector>
+#include <string>
 
 #include "render/pixel_buffer.h"
+#include "x_client.h"
 
-constexpr int screenWidth = 1920;
-constexpr int screenHeight = 1080;
+// The buffer at the program's zoom, as the window shows it from its top-left corner.
+Screenshot zoomedPicture(const PixelBuffer& buffer);
 
-// The buffer scaled up four times into screen-sized RGB bytes.
-std::vector<std::uint8_t> zoomedFourTimes(const PixelBuffer& buffer);
+// The picture of the first frame after start-up.
+Screenshot initialPicture();
 
-// The screen as it should look right after start-up.
-std::vector<std::uint8_t> initialScreen();
+// Where the screen differs from the picture, over the area that both cover: empty when
+// nowhere, else the count and the first differing pixel.
+std::string differences(const Screenshot& screen, const Screenshot& picture);

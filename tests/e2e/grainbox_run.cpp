@@ -1,29 +1,14 @@
 #include "grainbox_run.h"
 
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+
+#include "expected_frame.h"
 
 namespace {
-
-std::string describeDifference(const Screenshot& shot, const std::vector<std::uint8_t>& expected) {
-    std::size_t differing = 0;
-    std::ostringstream first;
-    for (int y = 0; y < shot.height; ++y) {
-        for (int x = 0; x < shot.width; ++x) {
-            const std::size_t i = 3 * (static_cast<std::size_t>(y) * shot.width + x);
-            const Rgb want = {expected[i], expected[i + 1], expected[i + 2]};
-            if (shot.at(x, y) != want && differing++ == 0) {
-                first << " first at (" << x << ", " << y << "): " << shot.at(x, y) << " instead of "
-                      << want;
-            }
-        }
-    }
-    std::ostringstream out;
-    out << differing << " pixels differ;" << first.str();
-    return out.str();
-}
 
 // Keeps the screen of a failed check as a PPM picture named after the test.
 std::string saveForInspection(const Screenshot& shot) {
@@ -36,6 +21,22 @@ std::string saveForInspection(const Screenshot& shot) {
     return name;
 }
 
+// A window manager that follows the desktop conventions names its check window on the root
+// once it manages the screen.
+bool windowManagerReady(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    const int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &remaining, &value);
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return result == Success && count == 1;
+}
+
 }  // namespace
 
 std::string grainboxBinary() {
@@ -43,57 +44,44 @@ std::string grainboxBinary() {
     return configured != nullptr && *configured != '\0' ? configured : GRAINBOX_BUILT_BINARY;
 }
 
-void GrainboxTest::SetUp() {
-    server = std::make_unique<XServer>();
+void GrainboxTest::startDesktop(const std::vector<std::string>& serverCommand,
+                                WindowManager manager) {
+    server = std::make_unique<XServer>(serverCommand);
     client = std::make_unique<XClient>(server->display);
+    if (manager == WindowManager::openbox) {
+        windowManager = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"openbox", "--sm-disable"}, server->display);
+        ASSERT_TRUE(waitUntil([&] { return windowManagerReady(client->display); }, startTimeout))
+            << "openbox did not take over the screen";
+    }
 }
 
-void GrainboxTest::start(const std::vector<std::string>& extraArguments) {
+testing::AssertionResult GrainboxTest::start(const std::vector<std::string>& extraArguments,
+                                             Output output) {
     std::vector<std::string> arguments = {grainboxBinary()};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-    program = std::make_unique<ChildProcess>(arguments, server->display);
-    window = client->waitForWindow("Grainbox", startTimeout);
-    ASSERT_NE(window, 0u) << "no Grainbox window appeared; output: " << program->output();
-    // Like a user, act only once the program shows its first frame: the window is then set up.
-    ASSERT_TRUE(screenShows(
+    try {
+        program = std::make_unique<ChildProcess>(arguments, server->display, output);
+    } catch (const std::exception& error) {
+        return testing::AssertionFailure() << error.what();
+    }
+    waitUntil([&] { return (window = client->findWindow("Grainbox")) != 0 || !program->running(); },
+              startTimeout);
+    if (window == 0) {
+        return testing::AssertionFailure()
+               << "no Grainbox window appeared" << (program->running() ? "" : ": the program ended")
+               << "; output: \"" << program->output() << "\"";
+    }
+    return screenShows(
         [](const Screenshot& shot) {
             return shot.cell(30, 50) == stoneColour && shot.cell(60, 50) == stoneColour;
         },
-        "the stone bar and cup of the first frame"));
-}
-
-testing::AssertionResult GrainboxTest::screenBecomes(const std::vector<std::uint8_t>& expected) {
-    Screenshot shot;
-    if (waitUntil(
-            [&] {
-                shot = client->grab();
-                return shot.rgb == expected;
-            },
-            frameTimeout)) {
-        return testing::AssertionSuccess();
-    }
-    if (shot.rgb.size() != expected.size()) {
-        return testing::AssertionFailure()
-               << "screen is " << shot.width << "x" << shot.height << ", not 1920x1080";
-    }
-    return testing::AssertionFailure() << describeDifference(shot, expected)
-                                       << "; the screen is kept in " << saveForInspection(shot);
-}
-
-testing::AssertionResult GrainboxTest::closesWithStatusZero() {
-    client->sendDeleteWindow(window);
-    const std::optional<int> status = program->waitForExit(startTimeout);
-    if (status == 0) {
-        return testing::AssertionSuccess();
-    }
-    if (!status) {
-        return testing::AssertionFailure() << "the program did not exit after the close request";
-    }
-    return testing::AssertionFailure() << "exit status " << *status;
+        "the stone bar and cup of the first frame");
 }
 
 testing::AssertionResult GrainboxTest::screenShows(
-    const std::function<bool(const Screenshot&)>& shows, const std::string& what) {
+    const std::function<bool(const Screenshot&)>& shows, const std::string& what,
+    const std::function<std::string(const Screenshot&)>& explain) {
     Screenshot shot;
     if (waitUntil(
             [&] {
@@ -103,8 +91,37 @@ testing::AssertionResult GrainboxTest::screenShows(
             frameTimeout)) {
         return testing::AssertionSuccess();
     }
-    return testing::AssertionFailure()
-           << "the screen never showed " << what << "; it is kept in " << saveForInspection(shot);
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the " << shot.width << "x" << shot.height << " screen never showed " << what;
+    if (explain) {
+        failure << "; " << explain(shot);
+    }
+    const std::string errors = takeXErrors();
+    if (!errors.empty()) {
+        failure << "; X errors: " << errors;
+    }
+    return failure << "; it is kept in " << saveForInspection(shot);
+}
+
+testing::AssertionResult GrainboxTest::screenBecomes(const Screenshot& picture) {
+    return screenShows([&](const Screenshot& shot) { return differences(shot, picture).empty(); },
+                       "the expected picture",
+                       [&](const Screenshot& shot) { return differences(shot, picture); });
+}
+
+testing::AssertionResult GrainboxTest::closesWithStatusZero() {
+    client->sendDeleteWindow(window);
+    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    if (!ending) {
+        return testing::AssertionFailure() << "the program did not exit after the close request";
+    }
+    if (ending->signal) {
+        return testing::AssertionFailure() << "the program was ended by signal " << *ending->signal;
+    }
+    if (*ending->exitStatus != 0) {
+        return testing::AssertionFailure() << "exit status " << *ending->exitStatus;
+    }
+    return testing::AssertionSuccess();
 }
 
 void GrainboxTest::holdLeftButtonAt(int x, int y) {

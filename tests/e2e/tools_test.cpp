@@ -8,7 +8,7 @@
 namespace {
 
 // Cells 98 to 102 in both directions: the brush square around window pixel (400, 400).
-bool squareAroundCell100Is(const Screenshot& shot, Rgb colour) {
+bool squareAroundCell100Is(const Screenshot& shot, Colour colour) {
     for (int x = 98; x <= 102; ++x) {
         for (int y = 98; y <= 102; ++y) {
             if (shot.cell(x, y) != colour) {
@@ -19,7 +19,7 @@ bool squareAroundCell100Is(const Screenshot& shot, Rgb colour) {
     return true;
 }
 
-int cellsInRow(const Screenshot& shot, int y, Rgb colour) {
+int cellsInRow(const Screenshot& shot, int y, Colour colour) {
     int count = 0;
     for (int x = 0; x < 480; ++x) {
         count += shot.cell(x, y) == colour ? 1 : 0;
@@ -27,10 +27,63 @@ int cellsInRow(const Screenshot& shot, int y, Rgb colour) {
     return count;
 }
 
-class Tools : public GrainboxTest {};
+// Any water in rows 1 to 20 of the columns the sweep moves: rain from the last 20 frames.
+bool recentRainShows(const Screenshot& shot) {
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 2; x <= 477; ++x) {
+            if (shot.cell(x, y) == waterColour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Sand falling from either pour cell, (30, 30) and (80, 10), in the 14 rows below it.
+bool pouredSandFalls(const Screenshot& shot) {
+    for (int below = 1; below <= 14; ++below) {
+        if (shot.cell(30, 30 + below) == sandColour || shot.cell(80, 10 + below) == sandColour) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class Tools : public GrainboxTest {
+  protected:
+    // Paints a square of sand around cell (300, 100) and lets it fall to the floor, which
+    // takes some 170 frames; fails if any screen on the way shows `unwanted`.
+    testing::AssertionResult noScreenShowsWhileSandFalls(
+        const std::function<bool(const Screenshot&)>& unwanted, const std::string& what) {
+        client->tapKey(XK_2);
+        holdLeftButtonAt(1202, 402);
+        const testing::AssertionResult painted =
+            screenShows([](const Screenshot& shot) { return shot.cell(300, 100) == sandColour; },
+                        "sand under the cursor at cell (300, 100)");
+        releaseLeftButton();
+        if (!painted) {
+            return painted;
+        }
+        int unwantedScreens = 0;
+        const testing::AssertionResult fell = screenShows(
+            [&](const Screenshot& shot) {
+                unwantedScreens += unwanted(shot) ? 1 : 0;
+                return shot.cell(300, 269) == sandColour;
+            },
+            "the painted sand on the floor");
+        if (!fell) {
+            return fell;
+        }
+        if (unwantedScreens > 0) {
+            return testing::AssertionFailure()
+                   << unwantedScreens << " screens showed " << what << " while the sand fell";
+        }
+        return testing::AssertionSuccess();
+    }
+};
 
 TEST_F(Tools, StonePaintedWithThreeStaysUntilErasedWithZero) {
-    start();
+    ASSERT_TRUE(start());
     client->tapKey(XK_3);
     holdLeftButtonAt(400, 400);
     ASSERT_TRUE(
@@ -61,7 +114,7 @@ TEST_F(Tools, StonePaintedWithThreeStaysUntilErasedWithZero) {
 }
 
 TEST_F(Tools, KeypadDigitsDoNotChangeTheMaterial) {
-    start();
+    ASSERT_TRUE(start());
     client->tapKey(XK_3);
     for (unsigned long keypadDigit : {XK_KP_0, XK_KP_1, XK_KP_2}) {
         client->tapKey(keypadDigit);
@@ -75,7 +128,7 @@ TEST_F(Tools, KeypadDigitsDoNotChangeTheMaterial) {
 }
 
 TEST_F(Tools, TheBrushPaintsWaterBeforeAnyDigitIsPressed) {
-    start();
+    ASSERT_TRUE(start());
     holdLeftButtonAt(400, 400);
     EXPECT_TRUE(
         screenShows([](const Screenshot& shot) { return shot.cell(100, 100) == waterColour; },
@@ -91,7 +144,7 @@ bool sandPiledOnTheBar(const Screenshot& shot) {
 }
 
 TEST_F(Tools, SandPaintedAboveTheBarFallsAndPilesOnIt) {
-    start();
+    ASSERT_TRUE(start());
     client->tapKey(XK_2);
     holdLeftButtonAt(122, 162);  // cell (30, 40), ten rows above the bar
     ASSERT_TRUE(screenShows([](const Screenshot& shot) { return shot.cell(30, 40) == sandColour; },
@@ -114,7 +167,7 @@ TEST_F(Tools, SandPaintedAboveTheBarFallsAndPilesOnIt) {
 }
 
 TEST_F(Tools, SandPouredWithSPilesOnTheBarAndOnTheFloor) {
-    start();
+    ASSERT_TRUE(start());
     client->key(XK_s, true);
     EXPECT_TRUE(screenShows(
         [](const Screenshot& shot) {
@@ -128,18 +181,39 @@ TEST_F(Tools, SandPouredWithSPilesOnTheBarAndOnTheFloor) {
 }
 
 TEST_F(Tools, WaterRainedWithWReachesTheFloor) {
-    start();
+    ASSERT_TRUE(start());
     client->key(XK_w, true);
     EXPECT_TRUE(
         screenShows([](const Screenshot& shot) { return cellsInRow(shot, 269, waterColour) >= 10; },
                     "ten drops of water on the floor"));
     client->key(XK_w, false);
-    EXPECT_EQ(cellsInRow(client->grab(), 0, waterColour), 0);
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+TEST_F(Tools, ReleasingWStopsTheRain) {
+    ASSERT_TRUE(start());
+    client->key(XK_w, true);
+    ASSERT_TRUE(screenShows(recentRainShows, "rain falling near the top"));
+    client->key(XK_w, false);
+    ASSERT_TRUE(screenShows([](const Screenshot& shot) { return !recentRainShows(shot); },
+                            "the top rows clear of rain"));
+    EXPECT_TRUE(noScreenShowsWhileSandFalls(recentRainShows, "new rain"));
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+TEST_F(Tools, ReleasingSStopsThePour) {
+    ASSERT_TRUE(start());
+    client->key(XK_s, true);
+    ASSERT_TRUE(screenShows(pouredSandFalls, "sand falling from the pour cells"));
+    client->key(XK_s, false);
+    ASSERT_TRUE(screenShows([](const Screenshot& shot) { return !pouredSandFalls(shot); },
+                            "no sand falling from the pour cells"));
+    EXPECT_TRUE(noScreenShowsWhileSandFalls(pouredSandFalls, "newly poured sand"));
     EXPECT_TRUE(closesWithStatusZero());
 }
 
 TEST_F(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
-    start();
+    ASSERT_TRUE(start());
     holdLeftButtonAt(962, 1042);  // cell (240, 260); the brush reaches columns 238 to 242
     EXPECT_TRUE(screenShows(
         [](const Screenshot& shot) {

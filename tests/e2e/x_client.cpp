@@ -6,10 +6,23 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::string recordedErrors;
+
+// Xlib's default handler ends the process. A window that goes away between two requests, as
+// windows do while a window manager sets them up, is no reason to end a test.
+int recordError(Display* display, XErrorEvent* error) {
+    char text[256] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    recordedErrors += std::string(recordedErrors.empty() ? "" : "; ") + text + " (request " +
+                      std::to_string(error->request_code) + ")";
+    return 0;
+}
 
 struct ImageDeleter {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -40,17 +53,19 @@ bool isViewable(Display* display, Window window) {
            attributes.map_state == IsViewable;
 }
 
-Window findViewableWindow(Display* display, const std::string& title) {
+Window findBelow(Display* display, Window parentWindow, const std::string& title, int depth) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    if (depth == 0 || XQueryTree(display, parentWindow, &root, &parent, &children, &count) == 0) {
         return 0;
     }
     Window found = 0;
     for (unsigned int i = 0; i < count && found == 0; ++i) {
         if (hasTitle(display, children[i], title) && isViewable(display, children[i])) {
             found = children[i];
+        } else {
+            found = findBelow(display, children[i], title, depth - 1);
         }
     }
     XFree(children);
@@ -59,11 +74,7 @@ Window findViewableWindow(Display* display, const std::string& title) {
 
 }  // namespace
 
-std::ostream& operator<<(std::ostream& out, const Rgb& rgb) {
-    return out << "(" << rgb.red << ", " << rgb.green << ", " << rgb.blue << ")";
-}
-
-Rgb Screenshot::at(int x, int y) const {
+Colour Screenshot::at(int x, int y) const {
     const std::uint8_t* pixel = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
     return {pixel[0], pixel[1], pixel[2]};
 }
@@ -72,6 +83,7 @@ XClient::XClient(const std::string& name) : display(XOpenDisplay(name.c_str())) 
     if (display == nullptr) {
         throw std::runtime_error("cannot connect to X display " + name);
     }
+    XSetErrorHandler(recordError);
 }
 
 XClient::~XClient() {
@@ -87,7 +99,7 @@ Screenshot XClient::grab() {
     const std::unique_ptr<XImage, ImageDeleter> image(XGetImage(
         display, DefaultRootWindow(display), 0, 0, shot.width, shot.height, AllPlanes, ZPixmap));
     if (!image) {
-        throw std::runtime_error("XGetImage failed");
+        throw std::runtime_error("XGetImage failed: " + takeXErrors());
     }
     const int redShift = shiftOf(image->red_mask);
     const int greenShift = shiftOf(image->green_mask);
@@ -105,10 +117,9 @@ Screenshot XClient::grab() {
     return shot;
 }
 
-Window XClient::waitForWindow(const std::string& title, std::chrono::seconds timeout) {
-    Window window = 0;
-    waitUntil([&] { return (window = findViewableWindow(display, title)) != 0; }, timeout);
-    return window;
+Window XClient::findWindow(const std::string& title) {
+    constexpr int deepEnoughForAnyFrame = 4;
+    return findBelow(display, DefaultRootWindow(display), title, deepEnoughForAnyFrame);
 }
 
 void XClient::sendDeleteWindow(Window window) {
@@ -145,6 +156,10 @@ void XClient::moveMouse(int x, int y) {
 void XClient::leftButton(bool press) {
     XTestFakeButtonEvent(display, Button1, press ? True : False, CurrentTime);
     XSync(display, False);
+}
+
+std::string takeXErrors() {
+    return std::exchange(recordedErrors, std::string());
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds timeout) {

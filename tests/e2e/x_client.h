@@ -6,15 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
-struct Rgb {
-    int red, green, blue;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& rgb);
+#include "app/view.h"
+#include "colour_print.h"
+#include "render/pixel_buffer.h"
 
 // The whole screen as tightly packed RGB bytes, rows from the top.
 struct Screenshot {
@@ -22,20 +19,22 @@ struct Screenshot {
     int height = 0;
     std::vector<std::uint8_t> rgb;
 
-    Rgb at(int x, int y) const;
-    // The colour shown for world cell (x, y) at the four-fold zoom.
-    Rgb cell(int x, int y) const { return at(4 * x, 4 * y); }
+    Colour at(int x, int y) const;
+    // The colour shown for world cell (x, y), read at its top-left window pixel.
+    Colour cell(int x, int y) const { return at(zoom * x, zoom * y); }
 };
 
 struct XClient {
+    // Connects, and from then on records X protocol errors instead of ending the test.
     explicit XClient(const std::string& display);
     ~XClient();
     XClient(const XClient&) = delete;
     XClient& operator=(const XClient&) = delete;
 
     Screenshot grab();
-    // The viewable top-level window with this title, or 0 when none appears in time.
-    Window waitForWindow(const std::string& title, std::chrono::seconds timeout);
+    // The viewable window with this title, at any depth below the root (a window manager
+    // puts its frame between), or 0 when there is none.
+    Window findWindow(const std::string& title);
     // What a window manager sends when the user closes a window.
     void sendDeleteWindow(Window window);
 
@@ -46,6 +45,9 @@ struct XClient {
 
     Display* display = nullptr;
 };
+
+// The X protocol errors recorded since the last call, as text; empty when there were none.
+std::string takeXErrors();
 
 // Polls `condition` until it holds or the timeout passes; true when it held.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds timeout);

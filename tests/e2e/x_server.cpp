@@ -2,12 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <stdexcept>
-#include <vector>
 
 #include "child_process.h"
 
@@ -15,23 +12,15 @@ namespace {
 
 constexpr int readyTimeoutMs = 60'000;
 
-[[noreturn]] void execServer(XServer::Glx glx, int displayFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+// The server's own messages would only clutter the test's output.
+void silence() {
     const int devNull = open("/dev/null", O_WRONLY);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    const std::string fd = std::to_string(displayFd);
-    std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                                     "1920x1080x24", "-nolisten",  "tcp",      "-noreset"};
-    if (glx == XServer::Glx::disabled) {
-        argv.insert(argv.end(), {"-extension", "GLX"});
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], const_cast<char* const*>(argv.data()));
-    _exit(127);
 }
 
-// Xvfb writes its display number and a line break to the descriptor once it accepts clients.
+// The server writes its display number and a line break to the descriptor once it accepts
+// clients; an empty result means it never did.
 std::string readDisplayNumber(int fd) {
     std::string number;
     pollfd ready = {fd, POLLIN, 0};
@@ -44,23 +33,40 @@ std::string readDisplayNumber(int fd) {
 
 }  // namespace
 
-XServer::XServer(Glx glx) {
+std::vector<std::string> xvfbCommand(ScreenSize size, Glx glx) {
+    std::vector<std::string> command = {
+        "Xvfb",      "-screen",
+        "0",         std::to_string(size.width) + "x" + std::to_string(size.height) + "x24",
+        "-nolisten", "tcp",
+        "-noreset"};
+    if (glx == Glx::disabled) {
+        command.insert(command.end(), {"-extension", "GLX"});
+    }
+    return command;
+}
+
+XServer::XServer(std::vector<std::string> command) {
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    pid = fork();
-    if (pid == 0) {
+    command.insert(command.end(), {"-displayfd", std::to_string(fds[1])});
+    try {
+        pid = spawn(command, [&] {
+            silence();
+            fcntl(fds[1], F_SETFD, 0);  // the one descriptor the server is to keep
+        });
+    } catch (...) {
         close(fds[0]);
-        execServer(glx, fds[1]);
+        close(fds[1]);
+        throw;
     }
     close(fds[1]);
     const std::string number = readDisplayNumber(fds[0]);
     close(fds[0]);
     if (number.empty()) {
         stopProcess(pid);
-        throw std::runtime_error("Xvfb did not start (is the xvfb package installed?)");
+        throw std::runtime_error(command.front() + " did not start");
     }
     display = ":" + number;
 }

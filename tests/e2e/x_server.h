@@ -1,18 +1,33 @@
 #pragma once
-// A private Xvfb server at 1920x1080x24 on a free display, stopped when dropped.
+// A private X server on a free display, stopped when dropped.
 
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
+
+#include "app/view.h"
+
+struct ScreenSize {
+    int width = windowWidth;
+    int height = windowHeight;
+};
+
+enum class Glx { enabled, disabled };
+
+// Xvfb with one screen of the size, at depth 24.
+std::vector<std::string> xvfbCommand(ScreenSize size = {}, Glx glx = Glx::enabled);
 
 struct XServer {
-    enum class Glx { enabled, disabled };
-
-    explicit XServer(Glx glx = Glx::enabled);
+    // Starts the server command with "-displayfd" and a descriptor appended, and returns once
+    // the server has written its display number there, that is once it accepts clients.
+    explicit XServer(std::vector<std::string> command = xvfbCommand());
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     std::string display;  // such as ":3"
+
+  private:
     pid_t pid = -1;
 };

@@ -1,0 +1,109 @@
+// The harness's own failure paths. When fork fails, the test must fail at once, and the
+// cleanup must never signal or wait for a pid of 0 or less: run as root, kill(-1, ...) would
+// reach every process on the machine.
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "grainbox_run.h"
+
+namespace {
+
+int forksLeft = -1;                     // forks still allowed to succeed; -1 for no limit
+std::vector<std::string> widePidCalls;  // kill and waitpid calls that named no single process
+
+template <class Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+std::string joined(const std::vector<std::string>& calls) {
+    std::string text;
+    for (const std::string& call : calls) {
+        text += call + " ";
+    }
+    return text;
+}
+
+}  // namespace
+
+// In this test program only, these stand in for the C library's own, which they call. A call
+// with a wide pid is recorded and never passed on.
+extern "C" pid_t fork() noexcept {
+    if (forksLeft == 0) {
+        errno = EAGAIN;
+        return -1;
+    }
+    if (forksLeft > 0) {
+        --forksLeft;
+    }
+    static const auto libraryFork = next<pid_t (*)()>("fork");
+    return libraryFork();
+}
+
+extern "C" int kill(pid_t pid, int signal) noexcept {
+    if (pid <= 0) {
+        widePidCalls.push_back("kill(" + std::to_string(pid) + ", " + std::to_string(signal) + ")");
+        return 0;
+    }
+    static const auto libraryKill = next<int (*)(pid_t, int)>("kill");
+    return libraryKill(pid, signal);
+}
+
+extern "C" pid_t waitpid(pid_t pid, int* status, int options) {
+    if (pid <= 0) {
+        widePidCalls.push_back("waitpid(" + std::to_string(pid) + ")");
+        errno = ECHILD;
+        return -1;
+    }
+    static const auto libraryWaitpid = next<pid_t (*)(pid_t, int*, int)>("waitpid");
+    return libraryWaitpid(pid, status, options);
+}
+
+namespace {
+
+class ForkFailure : public testing::Test {
+  protected:
+    void TearDown() override {
+        forksLeft = -1;
+        EXPECT_TRUE(widePidCalls.empty()) << joined(widePidCalls);
+        widePidCalls.clear();
+    }
+};
+
+TEST_F(ForkFailure, StartingAProgramIsAnErrorAtOnce) {
+    forksLeft = 0;
+    EXPECT_THROW(ChildProcess({"true"}, ""), std::system_error);
+}
+
+TEST_F(ForkFailure, StartingAnXServerIsAnErrorAtOnce) {
+    forksLeft = 0;
+    EXPECT_THROW(XServer{}, std::system_error);
+}
+
+// The X server starts, the program cannot: start() says why, and stopping everything
+// signals only the server.
+class ProgramForkFailure : public GrainboxTest {};
+
+TEST_F(ProgramForkFailure, FailsTheStartAndSignalsNoOneElse) {
+    forksLeft = 0;
+    const testing::AssertionResult started = start();
+    forksLeft = -1;
+    EXPECT_FALSE(started);
+    EXPECT_NE(std::string(started.message()).find("fork failed"), std::string::npos)
+        << started.message();
+    program.reset();
+    client.reset();
+    server.reset();
+    EXPECT_TRUE(widePidCalls.empty()) << joined(widePidCalls);
+    widePidCalls.clear();
+}
+
+}  // namespace
