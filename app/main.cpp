@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/input.h"
+#include "app/process.h"
 #include "app/update.h"
 #include "app/view.h"
 #include "render/compose.h"
@@ -23,6 +24,15 @@ void check(const bool& condition, std::string message) {
     std::exit(1);
 }
 
+// The window has the monitor's size wherever the monitor does not switch to 1920 by 1080, and a
+// window manager may resize it after it opens; the viewport follows, so that the picture still
+// starts at the top-left corner, where the cursor positions are counted from.
+void fitViewportToWindow(GLFWwindow* window) {
+    int width = 0, height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glViewport(0, 0, width, height);
+}
+
 // Shows the buffer with its row 0 at the top, each pixel as a zoom-by-zoom block.
 void present(const PixelBuffer& buffer) {
     glRasterPos2f(-1.0f, 1.0f);
@@ -30,9 +40,8 @@ void present(const PixelBuffer& buffer) {
     glDrawPixels(buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data.get());
 }
 
-}  // namespace
-
-int main() {
+// Start-up, the frame loop until the window is closed or an end signal arrives, and shutdown.
+void run() {
     check(glfwInit() != 0, "failed to init glfw");
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
@@ -46,7 +55,8 @@ int main() {
     std::cout << "buffer.w=" << buffer.w << " buffer.h=" << buffer.h << std::endl;
     initGame();
 
-    while (glfwWindowShouldClose(window) == 0) {
+    while (glfwWindowShouldClose(window) == 0 && !endSignalReceived()) {
+        fitViewportToWindow(window);
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         updateGame(window);
@@ -58,5 +68,15 @@ int main() {
 
     glfwDestroyWindow(window);
     glfwTerminate();
+}
+
+}  // namespace
+
+int main() {
+    keepStandardDescriptorsOpen();
+    ignoreBrokenPipes();
+    catchEndSignals();
+    run();
+    endByReceivedSignal();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,8 @@ struct XServer {
   private:
     pid_t pid = -1;
 };
+
+// Test parameters print as their size.
+inline void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.width << "x" << size.height;
+}

@@ -1,0 +1,75 @@
+// Grainbox on screens of other sizes under a real window manager, and with a standard output
+// that cannot be written.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include "expected_frame.h"
+#include "grainbox_run.h"
+
+namespace {
+
+// The grey the window is cleared to, where the picture does not reach.
+bool isClearGrey(Colour colour) {
+    return colour.red == colour.green && colour.green == colour.blue &&
+           (colour.red == 127 || colour.red == 128);
+}
+
+class OtherScreens : public GrainboxTest, public testing::WithParamInterface<ScreenSize> {
+  protected:
+    void SetUp() override { startDesktop(xvfbCommand(GetParam()), WindowManager::openbox); }
+};
+
+TEST_P(OtherScreens, ShowThePictureFromTheTopLeftAndPaintUnderTheCursor) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(screenBecomes(initialPicture()));
+    const Screenshot shot = client->grab();
+    if (shot.width > windowWidth) {
+        EXPECT_PRED1(isClearGrey, shot.at(windowWidth, 0)) << shot.at(windowWidth, 0);
+        EXPECT_PRED1(isClearGrey, shot.at(shot.width - 1, shot.height - 1));
+    }
+    if (shot.height > windowHeight) {
+        EXPECT_PRED1(isClearGrey, shot.at(0, windowHeight)) << shot.at(0, windowHeight);
+    }
+
+    client->tapKey(XK_3);
+    holdLeftButtonAt(400, 400);
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& screen) {
+            for (int x = 97; x <= 103; ++x) {
+                for (int y = 97; y <= 103; ++y) {
+                    const bool inSquare = x >= 98 && x <= 102 && y >= 98 && y <= 102;
+                    if ((screen.cell(x, y) == stoneColour) != inSquare) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        },
+        "Stone on cells 98 to 102 and nowhere around them"));
+    releaseLeftButton();
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderOpenbox, OtherScreens,
+                         testing::Values(ScreenSize{2560, 1440}, ScreenSize{3840, 2160},
+                                         ScreenSize{1366, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+class UnwritableOutput : public GrainboxTest, public testing::WithParamInterface<Output> {};
+
+TEST_P(UnwritableOutput, NeitherHangsNorEndsTheProgram) {
+    ASSERT_TRUE(start({}, GetParam()));
+    EXPECT_TRUE(screenBecomes(initialPicture()));
+    EXPECT_TRUE(closesWithStatusZero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, UnwritableOutput,
+                         testing::Values(Output::closed, Output::readerGone), [](const auto& info) {
+                             return info.param == Output::closed ? "Closed" : "PipeWithNoReader";
+                         });
+
+}  // namespace
