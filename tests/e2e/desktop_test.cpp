@@ -1,8 +1,11 @@
-// Grainbox on screens of other sizes under a real window manager, and with a standard output
-// that cannot be written.
+// Grainbox on screens of other sizes under a real window manager, with a standard output that
+// cannot be written, and ended by a signal.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
 
 #include "expected_frame.h"
 #include "grainbox_run.h"
@@ -73,3 +76,31 @@ INSTANTIATE_TEST_SUITE_P(Output, UnwritableOutput,
                          });
 
 }  // namespace
+
+// On Xorg with the dummy driver, whose monitor prefers 2560x1440, the program switches the
+// monitor to 1920x1080. An end signal must give the monitor its mode back before the program
+// ends by that signal.
+class EndSignals : public GrainboxTest, public testing::WithParamInterface<int> {
+  protected:
+    void SetUp() override {
+        const std::string log = std::string("Xorg.") + sigabbrev_np(GetParam()) + ".log";
+        startDesktop(xorgCommand(GRAINBOX_XORG_CONFIG, log));
+    }
+};
+
+TEST_P(EndSignals, EndTheProgramThroughTheShutdownThatRestoresTheMode) {
+    constexpr ScreenSize preferred = {2560, 1440};
+    ASSERT_EQ(client->monitorMode(), preferred);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(waitUntil([&] { return client->monitorMode() == ScreenSize{}; }, startTimeout))
+        << "the monitor shows " << testing::PrintToString(client->monitorMode());
+
+    program->sendSignal(GetParam());
+    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    ASSERT_TRUE(ending) << "the program did not end";
+    EXPECT_EQ(ending->signal, GetParam()) << "exit status " << ending->exitStatus.value_or(-1);
+    EXPECT_EQ(client->monitorMode(), preferred);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnXorg, EndSignals, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return sigabbrev_np(info.param); });

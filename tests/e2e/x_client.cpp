@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <memory>
 #include <stdexcept>
@@ -120,6 +121,27 @@ Screenshot XClient::grab() {
 Window XClient::findWindow(const std::string& title) {
     constexpr int deepEnoughForAnyFrame = 4;
     return findBelow(display, DefaultRootWindow(display), title, deepEnoughForAnyFrame);
+}
+
+ScreenSize XClient::monitorMode() {
+    const Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
+    if (resources == nullptr || resources->noutput == 0) {
+        return {0, 0};
+    }
+    const RROutput primary = XRRGetOutputPrimary(display, root);
+    XRROutputInfo* output =
+        XRRGetOutputInfo(display, resources, primary != 0 ? primary : resources->outputs[0]);
+    XRRCrtcInfo* crtc = output != nullptr && output->crtc != 0
+                            ? XRRGetCrtcInfo(display, resources, output->crtc)
+                            : nullptr;
+    const ScreenSize mode =
+        crtc != nullptr ? ScreenSize{static_cast<int>(crtc->width), static_cast<int>(crtc->height)}
+                        : ScreenSize{0, 0};
+    XRRFreeCrtcInfo(crtc);
+    XRRFreeOutputInfo(output);
+    XRRFreeScreenResources(resources);
+    return mode;
 }
 
 void XClient::sendDeleteWindow(Window window) {

@@ -12,6 +12,7 @@
 #include "app/view.h"
 #include "colour_print.h"
 #include "render/pixel_buffer.h"
+#include "x_server.h"
 
 // The whole screen as tightly packed RGB bytes, rows from the top.
 struct Screenshot {
@@ -35,6 +36,8 @@ struct XClient {
     // The viewable window with this title, at any depth below the root (a window manager
     // puts its frame between), or 0 when there is none.
     Window findWindow(const std::string& title);
+    // The size of the mode that the primary monitor shows, or 0 by 0 when there is none.
+    ScreenSize monitorMode();
     // What a window manager sends when the user closes a window.
     void sendDeleteWindow(Window window);
 

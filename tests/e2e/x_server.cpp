@@ -34,14 +34,21 @@ std::string readDisplayNumber(int fd) {
 }  // namespace
 
 std::vector<std::string> xvfbCommand(ScreenSize size, Glx glx) {
-    std::vector<std::string> command = {
-        "Xvfb",      "-screen",
-        "0",         std::to_string(size.width) + "x" + std::to_string(size.height) + "x24",
-        "-nolisten", "tcp",
-        "-noreset"};
+    const std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height);
+    std::vector<std::string> command = {"Xvfb", "-screen", "0", screen + "x24"};
+    command.insert(command.end(), {"-nolisten", "tcp", "-noreset"});
     if (glx == Glx::disabled) {
         command.insert(command.end(), {"-extension", "GLX"});
     }
+    return command;
+}
+
+// On a machine with a real console, the server must leave it alone: it shares the current
+// virtual terminal instead of switching to one of its own. Its configuration adds no input
+// devices, so it reads no real keyboard or mouse either.
+std::vector<std::string> xorgCommand(const std::string& config, const std::string& logFile) {
+    std::vector<std::string> command = {"Xorg", "-config", config, "-logfile", logFile};
+    command.insert(command.end(), {"-nolisten", "tcp", "-noreset", "-sharevts", "-novtswitch"});
     return command;
 }
 

@@ -12,12 +12,16 @@
 struct ScreenSize {
     int width = windowWidth;
     int height = windowHeight;
+    bool operator==(const ScreenSize&) const = default;
 };
 
 enum class Glx { enabled, disabled };
 
 // Xvfb with one screen of the size, at depth 24.
 std::vector<std::string> xvfbCommand(ScreenSize size = {}, Glx glx = Glx::enabled);
+
+// Xorg with the dummy video driver and the given configuration, logging into `logFile`.
+std::vector<std::string> xorgCommand(const std::string& config, const std::string& logFile);
 
 struct XServer {
     // Starts the server command with "-displayfd" and a descriptor appended, and returns once
