@@ -190,27 +190,33 @@ TEST_F(Tools, WaterRainedWithWReachesTheFloor) {
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-TEST_F(Tools, ReleasingWStopsTheRain) {
+// A key held and let go: what it makes must stop appearing once it is released.
+struct HeldKey {
+    const char* name;
+    unsigned long keysym;
+    bool (*shows)(const Screenshot&);
+    const char* what;
+};
+
+class ReleasedKeys : public Tools, public testing::WithParamInterface<HeldKey> {};
+
+TEST_P(ReleasedKeys, StopWhatTheyMake) {
+    const HeldKey& held = GetParam();
     ASSERT_TRUE(start());
-    client->key(XK_w, true);
-    ASSERT_TRUE(screenShows(recentRainShows, "rain falling near the top"));
-    client->key(XK_w, false);
-    ASSERT_TRUE(screenShows([](const Screenshot& shot) { return !recentRainShows(shot); },
-                            "the top rows clear of rain"));
-    EXPECT_TRUE(noScreenShowsWhileSandFalls(recentRainShows, "new rain"));
+    client->key(held.keysym, true);
+    ASSERT_TRUE(screenShows(held.shows, held.what));
+    client->key(held.keysym, false);
+    ASSERT_TRUE(screenShows([&](const Screenshot& shot) { return !held.shows(shot); },
+                            std::string("an end of ") + held.what));
+    EXPECT_TRUE(noScreenShowsWhileSandFalls(held.shows, held.what));
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-TEST_F(Tools, ReleasingSStopsThePour) {
-    ASSERT_TRUE(start());
-    client->key(XK_s, true);
-    ASSERT_TRUE(screenShows(pouredSandFalls, "sand falling from the pour cells"));
-    client->key(XK_s, false);
-    ASSERT_TRUE(screenShows([](const Screenshot& shot) { return !pouredSandFalls(shot); },
-                            "no sand falling from the pour cells"));
-    EXPECT_TRUE(noScreenShowsWhileSandFalls(pouredSandFalls, "newly poured sand"));
-    EXPECT_TRUE(closesWithStatusZero());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReleasedKeys,
+    testing::Values(HeldKey{"W", XK_w, recentRainShows, "rain falling near the top"},
+                    HeldKey{"S", XK_s, pouredSandFalls, "sand falling from the pour cells"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
     ASSERT_TRUE(start());
