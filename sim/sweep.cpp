@@ -1,80 +1,103 @@
 #include "sim/sweep.h"
 
+#include <bit>
 #include <cstdlib>
 #include <numeric>
 
-ColumnGenerator columnGenerator;
+#include "sim/particle_rows.h"
 
 namespace {
-
-constexpr int drawsPerRow = sweptColumnCount - 1;
-
-// For the draw at position i, over the 476 - i values 0 to 475 - i: outputs whose low
-// product word falls below 2^32 mod (476 - i) would bias the result and are thrown away.
-constexpr std::array<std::uint32_t, drawsPerRow> rejectionThresholds = [] {
-    std::array<std::uint32_t, drawsPerRow> thresholds{};
-    for (int i = 0; i < drawsPerRow; ++i) {
-        const std::uint32_t range = sweptColumnCount - i;
-        thresholds[i] = (0u - range) % range;
-    }
-    return thresholds;
-}();
-
-// Lemire's multiply-shift: the high word of output x range, unbiased by rejection.
-std::uint32_t drawBelow(std::uint32_t range, std::uint32_t threshold, ColumnGenerator& generator) {
-    std::uint64_t product = std::uint64_t{generator()} * range;
-    while (static_cast<std::uint32_t>(product) < threshold) {
-        product = std::uint64_t{generator()} * range;
-    }
-    return static_cast<std::uint32_t>(product >> 32);
-}
 
 bool tieBreakFromRand() {
     return (std::rand() & 1) != 0;
 }
 
-// Moves only ever go down or sideways, and the rows run from the bottom up, so a row still
-// holds at its turn what it held when the sweep began. A row without Sand or Water then
-// changes nothing, and its column order need not be built; its draws are still made.
-std::array<bool, worldHeight> rowsWithParticles() {
-    std::array<bool, worldHeight> found{};
-    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
-        const WorldColumn& column = world[x];
-        for (std::int32_t y = 0; y < worldHeight; ++y) {
-            found[y] |= isParticle(column[y]);
-        }
+// A cell at its turn: a particle there moves by its rule. Returns the column of row y that
+// a drop stepped to sideways, or x.
+std::int32_t visit(std::int32_t x, std::int32_t y) {
+    const Material code = world[x][y];
+    if (!isParticle(code)) {
+        return x;
     }
-    return found;
+    return moveParticle(x, y, code, tieBreakFromRand);
 }
 
-// Advances the generator exactly as a row shuffle would.
-void skipColumnOrder(ColumnGenerator& generator) {
+// Shuffle step i leaves order[i] final, so each cell is visited right after its step: one
+// pass over the row instead of two.
+void shuffleAndSweepRow(const SwapOffsets& offsets, std::int32_t y) {
+    ColumnOrder order;
+    std::iota(order.begin(), order.end(), firstSweptColumn);
     for (int i = 0; i < drawsPerRow; ++i) {
-        drawBelow(sweptColumnCount - i, rejectionThresholds[i], generator);
+        std::swap(order[i], order[i + offsets[i]]);
+        visit(order[i], y);
     }
+    visit(order[drawsPerRow], y);
+}
+
+// The turns in a row still to visit, one bit per position of the column order.
+using PendingTurns = std::array<std::uint64_t, (sweptColumnCount + 63) / 64>;
+
+void markPending(PendingTurns& pending, int turn) {
+    pending[turn / 64] |= std::uint64_t{1} << (turn % 64);
+}
+
+// Visits only the cells holding a particle at their turn, lowest turn first, which is the
+// plain visit order without its tests of empty cells. Until its turn a cell changes only by
+// a drop stepping into it sideways from a cell visited before, so the cells holding a
+// particle when the row starts are pending, and a sideways step to a later turn adds one.
+void sweepParticlesOfRow(const SwapOffsets& offsets, std::int32_t y) {
+    ColumnOrder order;
+    std::iota(order.begin(), order.end(), firstSweptColumn);
+    for (int i = 0; i < drawsPerRow; ++i) {
+        std::swap(order[i], order[i + offsets[i]]);
+    }
+    std::array<std::int32_t, worldWidth> turnOf;  // no turn, -1, for the columns never swept
+    turnOf.fill(-1);
+    PendingTurns pending{};
+    for (int turn = 0; turn < sweptColumnCount; ++turn) {
+        const std::int32_t x = order[turn];
+        turnOf[x] = turn;
+        pending[turn / 64] |= std::uint64_t{isParticle(world[x][y])} << (turn % 64);
+    }
+    for (std::size_t word = 0; word < pending.size(); ++word) {
+        while (pending[word] != 0) {
+            const int turn = static_cast<int>(word * 64) + std::countr_zero(pending[word]);
+            pending[word] &= pending[word] - 1;
+            const std::int32_t x = order[turn];
+            const std::int32_t steppedTo = visit(x, y);
+            if (steppedTo != x && turnOf[steppedTo] > turn) {
+                markPending(pending, turnOf[steppedTo]);
+            }
+        }
+    }
+}
+
+// Rows nearly all particles or nearly none make the plain visit's test of each cell easy to
+// predict; in between, finding the particles first pays.
+bool visitsEveryCell(std::int32_t particles) {
+    constexpr std::int32_t fewParticles = 40;
+    return particles < fewParticles || particles > sweptColumnCount - fewParticles;
 }
 
 }  // namespace
 
-void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator) {
-    std::iota(order.begin(), order.end(), firstSweptColumn);
-    for (int i = 0; i < drawsPerRow; ++i) {
-        const std::uint32_t k = drawBelow(sweptColumnCount - i, rejectionThresholds[i], generator);
-        if (k != 0) {
-            std::swap(order[i], order[i + k]);
-        }
-    }
-}
-
+// Moves only ever go down or sideways, and the rows run from the bottom up, so a row still
+// holds at its turn what it held when the sweep began. A row without Sand or Water then
+// changes nothing, and its column order need not be built; its draws are still made.
 void sweepWorld() {
-    const std::array<bool, worldHeight> busyRows = rowsWithParticles();
-    ColumnOrder order;
+    RowCounts particles;
+    countParticlesByRow(particles);
+    SwapOffsets offsets;
     for (std::int32_t y = lastSweptRow; y >= 0; --y) {
-        if (busyRows[y]) {
-            shuffleColumns(order, columnGenerator);
-            sweepRow(order, y, tieBreakFromRand);
-        } else {
+        if (particles[y] == 0) {
             skipColumnOrder(columnGenerator);
+            continue;
+        }
+        drawSwapOffsets(columnGenerator, offsets);
+        if (visitsEveryCell(particles[y])) {
+            shuffleAndSweepRow(offsets, y);
+        } else {
+            sweepParticlesOfRow(offsets, y);
         }
     }
 }

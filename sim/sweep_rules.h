@@ -39,13 +39,14 @@ bool fall(std::int32_t x, std::int32_t y, Open open, LeftWins& leftWins) {
     return true;
 }
 
-// Sideways along the row, preferring the side with Air two cells away.
+// Sideways along the row, preferring the side with Air two cells away; returns the column
+// the drop stepped to, or x when it stayed.
 template <class LeftWins>
-void spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
+std::int32_t spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
     const bool left = world[x - 1][y] == Air;
     const bool right = world[x + 1][y] == Air;
     if (!left && !right) {
-        return;
+        return x;
     }
     bool goLeft = left;
     if (left && right) {
@@ -53,17 +54,24 @@ void spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
         const bool secondRight = world[x + 2][y] == Air;
         goLeft = secondLeft == secondRight ? leftWins() : secondLeft;
     }
-    swap(x, y, goLeft ? x - 1 : x + 1, y);
+    const std::int32_t to = goLeft ? x - 1 : x + 1;
+    swap(x, y, to, y);
+    return to;
 }
 
 }  // namespace sweep_rules
 
 // Moves the particle that cell (x, y) holds, Sand or Water as `code` says, by its rule.
+// Returns the column of row y that the particle stepped to sideways, or x when it fell or
+// stayed: a sideways step is the only move that fills another cell of the row.
 template <class LeftWins>
-void moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
+std::int32_t moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
     if (code == Sand) {
         sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins);
-    } else if (!sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
-        sweep_rules::spread(x, y, leftWins);
+        return x;
     }
+    if (sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
+        return x;
+    }
+    return sweep_rules::spread(x, y, leftWins);
 }
