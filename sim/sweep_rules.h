@@ -15,12 +15,9 @@ constexpr bool isParticle(Material code) {
 
 namespace sweep_rules {
 
-inline bool openToSand(Material code) {
-    return code == Air || code == Water;
-}
-inline bool openToWater(Material code) {
-    return code == Air;
-}
+// Lambdas rather than functions, so that each rule gets its own fall with the test inlined.
+inline constexpr auto openToSand = [](Material code) { return code == Air || code == Water; };
+inline constexpr auto openToWater = [](Material code) { return code == Air; };
 
 // Straight down, else diagonally down; true when the particle moved.
 template <class Open, class LeftWins>
