@@ -1,5 +1,6 @@
 #include "sim/sweep.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <numeric>
@@ -12,14 +13,12 @@ bool tieBreakFromRand() {
     return (std::rand() & 1) != 0;
 }
 
-// A cell at its turn: a particle there moves by its rule. Returns the column of row y that
-// a drop stepped to sideways, or x.
-std::int32_t visit(std::int32_t x, std::int32_t y) {
+// A cell at its turn: a particle there moves by its rule.
+void visit(std::int32_t x, std::int32_t y) {
     const Material code = world[x][y];
-    if (!isParticle(code)) {
-        return x;
+    if (isParticle(code)) {
+        moveParticle(x, y, code, tieBreakFromRand);
     }
-    return moveParticle(x, y, code, tieBreakFromRand);
 }
 
 // Shuffle step i leaves order[i] final, so each cell is visited right after its step: one
@@ -37,34 +36,54 @@ void shuffleAndSweepRow(const SwapOffsets& offsets, std::int32_t y) {
 // The turns in a row still to visit, one bit per position of the column order.
 using PendingTurns = std::array<std::uint64_t, (sweptColumnCount + 63) / 64>;
 
+// The turn of each column in the row's order; no turn, -1, for the columns never swept.
+using TurnOfColumn = std::array<std::int32_t, worldWidth>;
+
 void markPending(PendingTurns& pending, int turn) {
     pending[turn / 64] |= std::uint64_t{1} << (turn % 64);
 }
 
+// Notes each column's turn, and which turns find a particle. Each word of bits is gathered in
+// a register: or-ing into memory cell by cell would chain every cell to the one before.
+void findParticleTurns(const ColumnOrder& order, std::int32_t y, TurnOfColumn& turnOf,
+                       PendingTurns& pending) {
+    for (std::int32_t x = 0; x < firstSweptColumn; ++x) {
+        turnOf[x] = -1;
+        turnOf[worldWidth - 1 - x] = -1;
+    }
+    for (std::size_t word = 0; word < pending.size(); ++word) {
+        const int first = static_cast<int>(word * 64);
+        const int end = std::min(first + 64, sweptColumnCount);
+        std::uint64_t bits = 0;
+        for (int turn = first; turn < end; ++turn) {
+            const std::int32_t x = order[turn];
+            turnOf[x] = turn;
+            bits |= std::uint64_t{isParticle(world[x][y])} << (turn - first);
+        }
+        pending[word] = bits;
+    }
+}
+
 // Visits only the cells holding a particle at their turn, lowest turn first, which is the
-// plain visit order without its tests of empty cells. Until its turn a cell changes only by
-// a drop stepping into it sideways from a cell visited before, so the cells holding a
-// particle when the row starts are pending, and a sideways step to a later turn adds one.
+// plain visit order without its tests of empty cells: a pending cell always holds one. Until its
+// turn a cell changes only by a drop stepping into it sideways from a cell visited before, so the
+// cells holding a particle when the row starts are pending, and a sideways step to a later turn
+// adds one.
 void sweepParticlesOfRow(const SwapOffsets& offsets, std::int32_t y) {
     ColumnOrder order;
     std::iota(order.begin(), order.end(), firstSweptColumn);
     for (int i = 0; i < drawsPerRow; ++i) {
         std::swap(order[i], order[i + offsets[i]]);
     }
-    std::array<std::int32_t, worldWidth> turnOf;  // no turn, -1, for the columns never swept
-    turnOf.fill(-1);
-    PendingTurns pending{};
-    for (int turn = 0; turn < sweptColumnCount; ++turn) {
-        const std::int32_t x = order[turn];
-        turnOf[x] = turn;
-        pending[turn / 64] |= std::uint64_t{isParticle(world[x][y])} << (turn % 64);
-    }
+    TurnOfColumn turnOf;
+    PendingTurns pending;
+    findParticleTurns(order, y, turnOf, pending);
     for (std::size_t word = 0; word < pending.size(); ++word) {
         while (pending[word] != 0) {
             const int turn = static_cast<int>(word * 64) + std::countr_zero(pending[word]);
             pending[word] &= pending[word] - 1;
             const std::int32_t x = order[turn];
-            const std::int32_t steppedTo = visit(x, y);
+            const std::int32_t steppedTo = moveMixedParticle(x, y, world[x][y], tieBreakFromRand);
             if (steppedTo != x && turnOf[steppedTo] > turn) {
                 markPending(pending, turnOf[steppedTo]);
             }

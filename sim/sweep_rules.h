@@ -19,6 +19,22 @@ namespace sweep_rules {
 inline constexpr auto openToSand = [](Material code) { return code == Air || code == Water; };
 inline constexpr auto openToWater = [](Material code) { return code == Air; };
 
+// The codes a particle may move into, one bit per code, from its open test.
+template <class Open>
+constexpr std::uint32_t openCodes(Open open) {
+    std::uint32_t codes = 0;
+    for (std::int32_t code = Air; code <= Sand; ++code) {
+        codes |= open(static_cast<Material>(code)) ? 1u << code : 0u;
+    }
+    return codes;
+}
+
+// An open test as a set of codes, so that Sand's or Water's can be chosen without a branch.
+struct OpenCodes {
+    bool operator()(Material code) const { return ((codes >> code) & 1) != 0; }
+    std::uint32_t codes;
+};
+
 // Straight down, else diagonally down; true when the particle moved.
 template <class Open, class LeftWins>
 bool fall(std::int32_t x, std::int32_t y, Open open, LeftWins& leftWins) {
@@ -60,7 +76,8 @@ std::int32_t spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
 
 // Moves the particle that cell (x, y) holds, Sand or Water as `code` says, by its rule.
 // Returns the column of row y that the particle stepped to sideways, or x when it fell or
-// stayed: a sideways step is the only move that fills another cell of the row.
+// stayed: a sideways step is the only move that fills another cell of the row. The rule is
+// chosen by a branch on the material, which suits rows of mostly one material.
 template <class LeftWins>
 std::int32_t moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
     if (code == Sand) {
@@ -68,6 +85,19 @@ std::int32_t moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWin
         return x;
     }
     if (sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
+        return x;
+    }
+    return sweep_rules::spread(x, y, leftWins);
+}
+
+// The same moves as moveParticle, with the open test chosen without a branch on the material:
+// where Sand and Water lie mixed at random, that branch would be mispredicted half the time.
+template <class LeftWins>
+std::int32_t moveMixedParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
+    constexpr std::uint32_t sandCodes = sweep_rules::openCodes(sweep_rules::openToSand);
+    constexpr std::uint32_t waterCodes = sweep_rules::openCodes(sweep_rules::openToWater);
+    const sweep_rules::OpenCodes open{code == Sand ? sandCodes : waterCodes};
+    if (sweep_rules::fall(x, y, open, leftWins) || code == Sand) {
         return x;
     }
     return sweep_rules::spread(x, y, leftWins);
