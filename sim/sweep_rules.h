@@ -13,6 +13,9 @@ constexpr bool isParticle(Material code) {
     return code == Sand || code == Water;
 }
 
+// How a particle moved: down (straight or diagonally), sideways within its row, or not.
+enum class Move { none, down, left, right };
+
 namespace sweep_rules {
 
 // Lambdas rather than functions, so that each rule gets its own fall with the test inlined.
@@ -31,9 +34,16 @@ constexpr std::uint32_t openCodes(Open open) {
 
 // An open test as a set of codes, so that Sand's or Water's can be chosen without a branch.
 struct OpenCodes {
-    bool operator()(Material code) const { return ((codes >> code) & 1) != 0; }
+    constexpr bool operator()(Material code) const { return ((codes >> code) & 1) != 0; }
     std::uint32_t codes;
 };
+
+// The open test of Sand, or else of Water.
+constexpr OpenCodes openCodesFor(Material particle) {
+    constexpr std::uint32_t sandCodes = openCodes(openToSand);
+    constexpr std::uint32_t waterCodes = openCodes(openToWater);
+    return {particle == Sand ? sandCodes : waterCodes};
+}
 
 // Straight down, else diagonally down; true when the particle moved.
 template <class Open, class LeftWins>
@@ -52,40 +62,44 @@ bool fall(std::int32_t x, std::int32_t y, Open open, LeftWins& leftWins) {
     return true;
 }
 
-// Sideways along the row, preferring the side with Air two cells away; returns the column
-// the drop stepped to, or x when it stayed.
+constexpr bool spreadsInto(Material code) {
+    return code == Air;
+}
+
+// Sideways along the row, preferring the side with Air two cells away.
 template <class LeftWins>
-std::int32_t spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
-    const bool left = world[x - 1][y] == Air;
-    const bool right = world[x + 1][y] == Air;
+Move spread(std::int32_t x, std::int32_t y, LeftWins& leftWins) {
+    const bool left = spreadsInto(world[x - 1][y]);
+    const bool right = spreadsInto(world[x + 1][y]);
     if (!left && !right) {
-        return x;
+        return Move::none;
     }
     bool goLeft = left;
     if (left && right) {
-        const bool secondLeft = world[x - 2][y] == Air;
-        const bool secondRight = world[x + 2][y] == Air;
+        const bool secondLeft = spreadsInto(world[x - 2][y]);
+        const bool secondRight = spreadsInto(world[x + 2][y]);
         goLeft = secondLeft == secondRight ? leftWins() : secondLeft;
     }
-    const std::int32_t to = goLeft ? x - 1 : x + 1;
-    swap(x, y, to, y);
-    return to;
+    swap(x, y, goLeft ? x - 1 : x + 1, y);
+    return goLeft ? Move::left : Move::right;
+}
+
+// Only Water spreads.
+constexpr bool spreads(Material particle) {
+    return particle == Water;
 }
 
 }  // namespace sweep_rules
 
-// Moves the particle that cell (x, y) holds, Sand or Water as `code` says, by its rule.
-// Returns the column of row y that the particle stepped to sideways, or x when it fell or
-// stayed: a sideways step is the only move that fills another cell of the row. The rule is
-// chosen by a branch on the material, which suits rows of mostly one material.
+// Moves the particle that cell (x, y) holds, Sand or Water as `code` says, by its rule. The
+// rule is chosen by a branch on the material, which suits rows of mostly one material.
 template <class LeftWins>
-std::int32_t moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
+Move moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
     if (code == Sand) {
-        sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins);
-        return x;
+        return sweep_rules::fall(x, y, sweep_rules::openToSand, leftWins) ? Move::down : Move::none;
     }
     if (sweep_rules::fall(x, y, sweep_rules::openToWater, leftWins)) {
-        return x;
+        return Move::down;
     }
     return sweep_rules::spread(x, y, leftWins);
 }
@@ -93,12 +107,22 @@ std::int32_t moveParticle(std::int32_t x, std::int32_t y, Material code, LeftWin
 // The same moves as moveParticle, with the open test chosen without a branch on the material:
 // where Sand and Water lie mixed at random, that branch would be mispredicted half the time.
 template <class LeftWins>
-std::int32_t moveMixedParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
-    constexpr std::uint32_t sandCodes = sweep_rules::openCodes(sweep_rules::openToSand);
-    constexpr std::uint32_t waterCodes = sweep_rules::openCodes(sweep_rules::openToWater);
-    const sweep_rules::OpenCodes open{code == Sand ? sandCodes : waterCodes};
-    if (sweep_rules::fall(x, y, open, leftWins) || code == Sand) {
-        return x;
+Move moveMixedParticle(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins) {
+    if (sweep_rules::fall(x, y, sweep_rules::openCodesFor(code), leftWins)) {
+        return Move::down;
     }
-    return sweep_rules::spread(x, y, leftWins);
+    return sweep_rules::spreads(code) ? sweep_rules::spread(x, y, leftWins) : Move::none;
+}
+
+// False when the particle `code` at (x, y) is boxed in: every cell it could fall into is
+// closed to it, and a drop has no free side either. Its rule would then leave it in place and
+// ask for no tie-break.
+inline bool mayMove(std::int32_t x, std::int32_t y, Material code) {
+    const sweep_rules::OpenCodes open = sweep_rules::openCodesFor(code);
+    const bool mayFall =
+        open(world[x][y + 1]) || open(world[x - 1][y + 1]) || open(world[x + 1][y + 1]);
+    const bool maySpread =
+        sweep_rules::spreads(code) &&
+        (sweep_rules::spreadsInto(world[x - 1][y]) || sweep_rules::spreadsInto(world[x + 1][y]));
+    return mayFall || maySpread;
 }
