@@ -18,19 +18,26 @@ constexpr std::uint32_t twistMatrix = 0x9908b0dfu;
 constexpr std::uint32_t temperB = 0x9d2c5680u;
 constexpr std::uint32_t temperC = 0xefc60000u;
 
+std::uint32_t twisted(std::uint32_t word, std::uint32_t next, std::uint32_t middle) {
+    const std::uint32_t y = (word & upperBit) | (next & lowerBits);
+    return middle ^ (y >> 1) ^ (twistMatrix & (0u - (y & 1)));  // the matrix where y is odd
+}
+
+std::uint32_t tempered(std::uint32_t y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & temperB;
+    y ^= (y << 15) & temperC;
+    return y ^ (y >> 18);
+}
+
 // The portable twist and tempering, word by word: the definition the vector forms follow.
+// Word i needs the old words i + 1 and i + 397, wrapping around the state to new words.
 void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     for (int i = 0; i < stateSize; ++i) {
-        const std::uint32_t y = (state[i] & upperBit) | (state[(i + 1) % stateSize] & lowerBits);
-        state[i] = state[(i + shiftSize) % stateSize] ^ (y >> 1) ^ ((y & 1) != 0 ? twistMatrix : 0);
-    }
-    for (int i = 0; i < stateSize; ++i) {
-        std::uint32_t y = state[i];
-        y ^= y >> 11;
-        y ^= (y << 7) & temperB;
-        y ^= (y << 15) & temperC;
-        y ^= y >> 18;
-        out[i] = y;
+        const int next = i + 1 < stateSize ? i + 1 : 0;
+        const int middle = i < lastUnwrapped ? i + shiftSize : i - lastUnwrapped;
+        state[i] = twisted(state[i], state[next], state[middle]);
+        out[i] = tempered(state[i]);
     }
 }
 
@@ -86,13 +93,12 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     constexpr int lanes = 16;
     static_assert(stateSize % lanes == 0 && lanes <= ColumnGenerator::vectorSlack);
     const __m512i upper = _mm512_set1_epi32(static_cast<int>(upperBit));
-    const __m512i lower = _mm512_set1_epi32(lowerBits);
     const __m512i one = _mm512_set1_epi32(1);
     const __m512i matrix = _mm512_set1_epi32(static_cast<int>(twistMatrix));
+    constexpr int bitwiseSelect = 0xca;  // ternary logic: a ? b : c, bit by bit
     for (int i = 0; i < stateSize; i += lanes) {
-        const __m512i y =
-            _mm512_or_si512(_mm512_and_si512(_mm512_loadu_si512(state + i), upper),
-                            _mm512_and_si512(_mm512_loadu_si512(state + i + 1), lower));
+        const __m512i y = _mm512_ternarylogic_epi32(
+            upper, _mm512_loadu_si512(state + i), _mm512_loadu_si512(state + i + 1), bitwiseSelect);
         const __mmask16 odd = _mm512_test_epi32_mask(y, one);
         const __m512i middle =
             _mm512_loadu_si512(state + (i < lastUnwrapped ? i + shiftSize : i - lastUnwrapped));

@@ -181,11 +181,15 @@ void skipColumnOrder(ColumnGenerator& generator) {
     }
 }
 
-void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator) {
-    SwapOffsets offsets;
-    drawSwapOffsets(generator, offsets);
+void orderBySwaps(const SwapOffsets& offsets, ColumnOrder& order) {
     std::iota(order.begin(), order.end(), firstSweptColumn);
     for (int i = 0; i < drawsPerRow; ++i) {
         std::swap(order[i], order[i + offsets[i]]);
     }
+}
+
+void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator) {
+    SwapOffsets offsets;
+    drawSwapOffsets(generator, offsets);
+    orderBySwaps(offsets, order);
 }

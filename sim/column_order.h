@@ -20,6 +20,10 @@ void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets);
 // Advances the generator exactly as one row's draws would.
 void skipColumnOrder(ColumnGenerator& generator);
 
+// Fills `order` with columns 2 to 477 in ascending order, then exchanges each position i in
+// turn with i + offsets[i].
+void orderBySwaps(const SwapOffsets& offsets, ColumnOrder& order);
+
 // Fills `order` with columns 2 to 477 in ascending order, then shuffles it forward: position
 // i is exchanged with i + k for k drawn exactly uniformly from 0 to 475 - i.
 void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator);

@@ -121,21 +121,26 @@ void storeLanes(const std::int32_t (&sums)[lanes], int vector, std::int32_t firs
     return _mm256_and_si256(lookUpAvx2(RuleTables<8>::particle, codes), lanes);
 }
 
-// Sums a per-cell count over the swept columns, for the rows from first to last.
+// Sums a per-cell count over the swept columns, for the rows from first to last. The
+// columns are the outer loop, so that the world is read in its memory order.
 template <__m256i (*perCell)(std::int32_t, std::int32_t, __m256i)>
 [[gnu::target("avx2")]] void sumRowsAvx2(std::int32_t first, std::int32_t last, RowCounts& counts) {
     constexpr int lanes = 8;
     const RowVectors vectors = rowVectors(first, last, lanes);
+    __m256i sums[sweptRowCount / lanes + 1] = {};
+    __m256i inRows[sweptRowCount / lanes + 1];
     for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
-        const std::int32_t y = v * lanes;
-        const __m256i inRows = lanesBelowAvx2(sweptRowCount - y);
-        __m256i sum = _mm256_setzero_si256();
-        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
-            sum = _mm256_add_epi32(sum, perCell(x, y, inRows));
+        inRows[v] = lanesBelowAvx2(sweptRowCount - v * lanes);
+    }
+    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+        for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
+            sums[v] = _mm256_add_epi32(sums[v], perCell(x, v * lanes, inRows[v]));
         }
-        std::int32_t sums[lanes];
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), sum);
-        storeLanes(sums, v, first, last, counts);
+    }
+    for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
+        std::int32_t lane[lanes];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(lane), sums[v]);
+        storeLanes(lane, v, first, last, counts);
     }
 }
 
@@ -187,16 +192,19 @@ template <__mmask16 (*perCell)(std::int32_t, std::int32_t, __mmask16)>
                                               RowCounts& counts) {
     constexpr int lanes = 16;
     const RowVectors vectors = rowVectors(first, last, lanes);
-    for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
-        const std::int32_t y = v * lanes;
-        const __mmask16 inRows = lanesBelowAvx512(sweptRowCount - y);
-        __m512i sum = _mm512_setzero_si512();
-        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
-            sum = _mm512_mask_add_epi32(sum, perCell(x, y, inRows), sum, _mm512_set1_epi32(1));
+    __m512i sums[sweptRowCount / lanes + 1] = {};
+    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+        for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
+            const std::int32_t y = v * lanes;
+            sums[v] =
+                _mm512_mask_add_epi32(sums[v], perCell(x, y, lanesBelowAvx512(sweptRowCount - y)),
+                                      sums[v], _mm512_set1_epi32(1));
         }
-        std::int32_t sums[lanes];
-        _mm512_storeu_si512(sums, sum);
-        storeLanes(sums, v, first, last, counts);
+    }
+    for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
+        std::int32_t lane[lanes];
+        _mm512_storeu_si512(lane, sums[v]);
+        storeLanes(lane, v, first, last, counts);
     }
 }
 

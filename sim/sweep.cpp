@@ -13,13 +13,6 @@ bool tieBreakFromRand() {
     return (std::rand() & 1) != 0;
 }
 
-void applySwaps(const SwapOffsets& offsets, ColumnOrder& order) {
-    std::iota(order.begin(), order.end(), firstSweptColumn);
-    for (int i = 0; i < drawsPerRow; ++i) {
-        std::swap(order[i], order[i + offsets[i]]);
-    }
-}
-
 // A cell at its turn: a particle there moves by its rule. True when it moved.
 bool visit(std::int32_t x, std::int32_t y) {
     const Material code = world[x][y];
@@ -79,7 +72,7 @@ std::int32_t steppedTo(std::int32_t x, Move move) {
 // step to a later turn adds one. True when anything moved.
 bool sweepParticlesOfRow(const SwapOffsets& offsets, std::int32_t y) {
     ColumnOrder order;
-    applySwaps(offsets, order);
+    orderBySwaps(offsets, order);
     TurnOfColumn turnOf;
     PendingTurns pending;
     findParticleTurns(order, y, turnOf, pending);
