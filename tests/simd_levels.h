@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "sim/simd_level.h"
@@ -25,6 +26,11 @@ struct UsingSimdLevel {
     if (!cpuHas(level)) {                                                      \
         GTEST_SKIP() << "this CPU has no " << simdLevelName(level) << " path"; \
     }
+
+// Names the level in test failures.
+inline void PrintTo(SimdLevel level, std::ostream* out) {
+    *out << simdLevelName(level);
+}
 
 inline std::string simdLevelTestName(const testing::TestParamInfo<SimdLevel>& info) {
     return simdLevelName(info.param);
