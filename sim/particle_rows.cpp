@@ -159,8 +159,7 @@ template <__m256i (*perCell)(std::int32_t, std::int32_t, __m256i)>
     return _mm512_permutexvar_epi32(codes, _mm512_loadu_si512(table.data()));
 }
 
-[[gnu::target("avx512f")]] __mmask16 movableAvx512(std::int32_t x, std::int32_t y,
-                                                   __mmask16 lanes) {
+[[gnu::target("avx512f")]] __m512i movableAvx512(std::int32_t x, std::int32_t y, __mmask16 lanes) {
     using Tables = RuleTables<16>;
     const Material* here = world[x].data() + y;
     const Material* left = world[x - 1].data() + y;
@@ -177,28 +176,29 @@ template <__m256i (*perCell)(std::int32_t, std::int32_t, __m256i)>
                         lookUpAvx512(Tables::spreadsInto, loadCellsAvx512(right, lanes))));
     const __m512i movable =
         _mm512_and_si512(lookUpAvx512(Tables::particle, codes), _mm512_or_si512(fall, side));
-    return _mm512_mask_test_epi32_mask(lanes, movable, _mm512_set1_epi32(1));
+    return _mm512_maskz_and_epi32(lanes, movable, _mm512_set1_epi32(1));
 }
 
-[[gnu::target("avx512f")]] __mmask16 particlesAvx512(std::int32_t x, std::int32_t y,
-                                                     __mmask16 lanes) {
+[[gnu::target("avx512f")]] __m512i particlesAvx512(std::int32_t x, std::int32_t y,
+                                                   __mmask16 lanes) {
     const __m512i codes = loadCellsAvx512(world[x].data() + y, lanes);
-    return _mm512_mask_test_epi32_mask(lanes, lookUpAvx512(RuleTables<16>::particle, codes),
-                                       _mm512_set1_epi32(1));
+    return _mm512_maskz_permutexvar_epi32(lanes, codes,
+                                          _mm512_loadu_si512(RuleTables<16>::particle.data()));
 }
 
-template <__mmask16 (*perCell)(std::int32_t, std::int32_t, __mmask16)>
+template <__m512i (*perCell)(std::int32_t, std::int32_t, __mmask16)>
 [[gnu::target("avx512f")]] void sumRowsAvx512(std::int32_t first, std::int32_t last,
                                               RowCounts& counts) {
     constexpr int lanes = 16;
     const RowVectors vectors = rowVectors(first, last, lanes);
     __m512i sums[sweptRowCount / lanes + 1] = {};
+    __mmask16 inRows[sweptRowCount / lanes + 1];
+    for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
+        inRows[v] = lanesBelowAvx512(sweptRowCount - v * lanes);
+    }
     for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
         for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
-            const std::int32_t y = v * lanes;
-            sums[v] =
-                _mm512_mask_add_epi32(sums[v], perCell(x, y, lanesBelowAvx512(sweptRowCount - y)),
-                                      sums[v], _mm512_set1_epi32(1));
+            sums[v] = _mm512_add_epi32(sums[v], perCell(x, v * lanes, inRows[v]));
         }
     }
     for (int v = vectors.firstVector; v <= vectors.lastVector; ++v) {
