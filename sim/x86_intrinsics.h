@@ -5,6 +5,7 @@
 #include "sim/simd_level.h"
 
 #if GRAINBOX_X86_SIMD
+#if defined(__GNUC__) && !defined(__clang__)
 // GCC 12's AVX-512 header starts some results from a deliberately undefined vector, which its
 // own uninitialised-value warnings then report wherever such an intrinsic is inlined.
 #pragma GCC diagnostic push
@@ -12,4 +13,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 #pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 #endif
