@@ -52,6 +52,7 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words));
 }
 
+// Tempering, eight words at a time.
 [[gnu::target("avx2")]] __m256i temperAvx2(__m256i y) {
     y = _mm256_xor_si256(y, _mm256_srli_epi32(y, 11));
     y = _mm256_xor_si256(y, _mm256_and_si256(_mm256_slli_epi32(y, 7), _mm256_set1_epi32(temperB)));
@@ -59,6 +60,7 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     return _mm256_xor_si256(y, _mm256_srli_epi32(y, 18));
 }
 
+// Eight words a step; the matrix goes in through a mask of the lanes where y is odd.
 [[gnu::target("avx2")]] void twistAndTemperAvx2(std::uint32_t* state, std::uint32_t* out) {
     constexpr int lanes = 8;
     static_assert(stateSize % lanes == 0 && lanes <= ColumnGenerator::vectorSlack);
@@ -82,6 +84,7 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     }
 }
 
+// Tempering, sixteen words at a time.
 [[gnu::target("avx512f")]] __m512i temperAvx512(__m512i y) {
     y = _mm512_xor_si512(y, _mm512_srli_epi32(y, 11));
     y = _mm512_xor_si512(y, _mm512_and_si512(_mm512_slli_epi32(y, 7), _mm512_set1_epi32(temperB)));
@@ -89,6 +92,8 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     return _mm512_xor_si512(y, _mm512_srli_epi32(y, 18));
 }
 
+// Sixteen words a step; y's upper bit and lower bits are picked in one bitwise select, and
+// the matrix is xored in only in the lanes of a mask register where y is odd.
 [[gnu::target("avx512f")]] void twistAndTemperAvx512(std::uint32_t* state, std::uint32_t* out) {
     constexpr int lanes = 16;
     static_assert(stateSize % lanes == 0 && lanes <= ColumnGenerator::vectorSlack);

@@ -44,7 +44,7 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
 #if GRAINBOX_X86_SIMD
 
 // The vector forms take the row's next 475 outputs as if none were thrown away, which is
-// almost always so (about one row in 76,000 has a rejection). They multiply all of them by
+// almost always so (about one row in 79,000 has a rejection). They multiply all of them by
 // their ranges at once and report whether any draw must be thrown away; the caller then
 // makes the whole row again one output at a time.
 
@@ -68,6 +68,7 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
     return _mm256_blend_epi32(_mm256_srli_epi64(even, 32), odd, 0b10101010);
 }
 
+// The row's draws, eight at a time; false if any output would be thrown away.
 [[gnu::target("avx2")]] bool drawWithoutRejectionAvx2(const std::uint32_t* words,
                                                       SwapOffsets& offsets) {
     __m256i accepted = _mm256_set1_epi32(-1);
@@ -81,6 +82,7 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
     return _mm256_testc_si256(accepted, _mm256_set1_epi32(-1)) != 0;
 }
 
+// Whether the row's draws would take exactly its next 475 outputs.
 [[gnu::target("avx2")]] bool noneRejectedAvx2(const std::uint32_t* words) {
     __m256i accepted = _mm256_set1_epi32(-1);
     for (int i = 0; i < paddedDraws; i += 8) {
@@ -104,6 +106,7 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
     return _mm512_mask_blend_epi32(0xaaaa, _mm512_srli_epi64(even, 32), odd);
 }
 
+// As the AVX2 forms, sixteen draws at a time, the rejections gathered in a mask register.
 [[gnu::target("avx512f")]] bool drawWithoutRejectionAvx512(const std::uint32_t* words,
                                                            SwapOffsets& offsets) {
     __mmask16 rejected = 0;
@@ -127,7 +130,8 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
 
 #endif
 
-// The vector forms for the level in use; none at the scalar level.
+// The vector forms for the level in use; none at the scalar level, which makes every draw
+// one output at a time, as the vector forms do again after a rejection.
 using VectorDraws = bool (*)(const std::uint32_t* words, SwapOffsets& offsets);
 using VectorSkip = bool (*)(const std::uint32_t* words);
 

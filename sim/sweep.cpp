@@ -120,6 +120,12 @@ RowSpan crowdedRows(const RowCounts& particles) {
     return span;
 }
 
+// A row changes nothing at its turn when it holds no particle, or when all its particles were
+// boxed in as the sweep began and nothing has moved in the row below since.
+bool rowStaysAsItIs(std::int32_t particles, std::int32_t movable, bool rowBelowMoved) {
+    return particles == 0 || (movable == 0 && !rowBelowMoved);
+}
+
 }  // namespace
 
 // Moves only ever go down or sideways, and the rows run from the bottom up, so a row still
@@ -131,14 +137,14 @@ RowSpan crowdedRows(const RowCounts& particles) {
 void sweepWorld() {
     RowCounts particles;
     countParticlesByRow(particles);
-    RowCounts movable = particles;
+    RowCounts movable = particles;  // all may move, but where counted
     const RowSpan crowded = crowdedRows(particles);
     countMovableByRow(crowded.first, crowded.last, movable);
 
     SwapOffsets offsets;
     bool rowBelowMoved = false;  // the bottom row is never swept
     for (std::int32_t y = lastSweptRow; y >= 0; --y) {
-        if (movable[y] == 0 && (particles[y] == 0 || !rowBelowMoved)) {
+        if (rowStaysAsItIs(particles[y], movable[y], rowBelowMoved)) {
             skipColumnOrder(columnGenerator);
             rowBelowMoved = false;
             continue;
