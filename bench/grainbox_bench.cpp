@@ -103,14 +103,15 @@ void registerBenchmarks() {
     })->Unit(benchmark::kMicrosecond);
 }
 
-// Google Benchmark's console output, keeping each benchmark's time for the ratios: the median
-// when the runs are repeated, else the one run.
+// Google Benchmark's console output, keeping each benchmark's CPU time for the ratios: the
+// median when the runs are repeated, else the one run. CPU time, because on a shared machine
+// the wall clock also counts the time other programs had the processor.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                microseconds[run.run_name.str()] = run.GetAdjustedRealTime();
+                microseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -151,7 +152,7 @@ int main(int argc, char** argv) {
     RecordingReporter report;
     benchmark::RunSpecifiedBenchmarks(&report);
 
-    std::printf("\n");
+    std::printf("\nCPU time per frame, the median when the runs are repeated:\n");
     for (const Scene& scene : benchmarkScenes()) {
         const std::string name = scene.name;
         printRatio(report, "sweep, " + name + " scene", "updateGame/" + name,

@@ -1,5 +1,7 @@
 // The world update and the frame composition against their plain references, frame by frame,
-// on the benchmark's scenes: same worlds, same frames, same random streams afterwards.
+// at every vector level: same worlds, same frames, same random streams afterwards. On the
+// benchmark's scenes from the program's start, and on these and random worlds with the column
+// generator started where row draws throw outputs away.
 
 #include "reference/reference.h"
 
@@ -7,17 +9,19 @@
 
 #include <cstdlib>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "app/update.h"
+#include "input_state.h"
 #include "reference/scenes.h"
+#include "rejecting_rows.h"
 #include "render/compose.h"
 #include "sim/sweep.h"
+#include "simd_levels.h"
 #include "world_helpers.h"
 
 namespace {
-
-constexpr int frames = 300;
 
 std::uint64_t hashFrame(const PixelBuffer& buffer) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -25,6 +29,70 @@ std::uint64_t hashFrame(const PixelBuffer& buffer) {
         hash = (hash ^ buffer.data[i]) * 1099511628211ull;
     }
     return hash;
+}
+
+// A world to start from, how many frames to run, and where in the column generator's stream
+// both runs start.
+struct Case {
+    const char* name;
+    World (*start)();
+    int frames;
+    long firstWord = 0;
+};
+
+World sceneWorld(int scene) {
+    return benchmarkScenes()[scene].world;
+}
+
+World randomWorld(std::uint32_t seed, std::initializer_list<Material> materials) {
+    fillWorldAtRandom(seed, materials);
+    return world;
+}
+
+// Sparse rows above, then rows full of Water with a few bubbles of Air, then rows full of
+// Sand on Stone: the sweep's every kind of row in one world.
+World layeredWorld() {
+    std::mt19937 random(31);
+    clearWorld();
+    for (int x = 0; x < worldWidth; ++x) {
+        for (int y = 0; y < worldHeight; ++y) {
+            const std::uint32_t pick = random() % 100;
+            Material& cell = world[x][y];
+            if (y < 90) {
+                cell = pick < 4 ? Water : pick < 8 ? Sand : pick < 10 ? Stone : Air;
+            } else if (y < 180) {
+                cell = pick < 2 ? Air : Water;
+            } else {
+                cell = pick < 3 ? Stone : Sand;
+            }
+        }
+    }
+    return world;
+}
+
+// Starts the runs so that the frame's draws for row `y` begin where a row throws an output
+// away: rows run from the bottom up, 475 draws each.
+long rejectionInRow(int y, long rejectingRow = rowsWithRejections[7]) {
+    return rejectingRow - static_cast<long>(drawsPerRow) * (lastSweptRow - y);
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"initial", [] { return sceneWorld(0); }, 300},
+        {"busy", [] { return sceneWorld(1); }, 300},
+        {"settled", [] { return sceneWorld(2); }, 300},
+        {"initialRejectingInAnEmptyRow", [] { return sceneWorld(0); }, 20, rejectionInRow(200)},
+        {"busyRejectingInAMixedRow", [] { return sceneWorld(1); }, 20, rejectionInRow(120)},
+        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20, rejectionInRow(250)},
+        {"mixedRejectingInAMixedRow",
+         [] {
+             return randomWorld(41, {Air, Air, Stone, Water, Sand});
+         },
+         200, rejectionInRow(30)},
+        {"layeredRejectingInASparseRow", layeredWorld, 200, rejectionInRow(50)},
+        {"layeredRejectingInAFullRow", layeredWorld, 200, rejectionInRow(150)},
+    };
+    return all;
 }
 
 // What a run leaves to compare: each frame's world and picture, and the streams' next values.
@@ -35,14 +103,15 @@ struct Recorded {
     std::vector<std::uint32_t> nextColumnWords;
 };
 
-// Both runs start from the scene with rand seeded as at program start and a fresh generator.
+// Both runs start from the case's world with rand seeded as at program start, and no input.
 template <class Update, class Compose, class NextWord>
-Recorded run(const World& start, Update update, Compose compose, NextWord nextWord) {
-    world = start;
+Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
+    world = c.start();
     std::srand(1);
+    resetInputState();
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     Recorded result;
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < c.frames; ++frame) {
         update();
         compose(buffer);
         result.worlds.push_back(hashWorld());
@@ -50,26 +119,40 @@ Recorded run(const World& start, Update update, Compose compose, NextWord nextWo
     }
     result.last = world;
     result.nextRand = std::rand();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 8; ++i) {
         result.nextColumnWords.push_back(nextWord());
     }
     return result;
 }
 
-class TheProgram : public testing::TestWithParam<int> {};
+Recorded runTheProgram(const Case& c) {
+    columnGenerator = ColumnGenerator{};
+    for (long i = 0; i < c.firstWord; ++i) {
+        columnGenerator();
+    }
+    return run(
+        c, [] { updateGame(nullptr); }, drawGame, [] { return columnGenerator(); });
+}
+
+Recorded runTheReference(const Case& c) {
+    std::mt19937 generator;
+    generator.discard(c.firstWord);
+    return run(
+        c, [&] { referenceSweep(generator); }, referenceCompose,
+        [&] { return static_cast<std::uint32_t>(generator()); });
+}
+
+class TheProgram : public testing::TestWithParam<std::tuple<int, SimdLevel>> {};
 
 TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
-    const Scene& scene = benchmarkScenes()[GetParam()];
-    columnGenerator = ColumnGenerator{};
-    const Recorded ours = run(
-        scene.world, [] { updateGame(nullptr); }, drawGame,
-        [] { return static_cast<std::uint32_t>(columnGenerator()); });
-    std::mt19937 generator;
-    const Recorded reference = run(
-        scene.world, [&] { referenceSweep(generator); }, referenceCompose,
-        [&] { return static_cast<std::uint32_t>(generator()); });
+    const auto [index, level] = GetParam();
+    SKIP_UNLESS_CPU_HAS(level);
+    const UsingSimdLevel using_(level);
+    const Case& c = cases()[index];
+    const Recorded ours = runTheProgram(c);
+    const Recorded reference = runTheReference(c);
 
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < c.frames; ++frame) {
         ASSERT_EQ(ours.worlds[frame], reference.worlds[frame]) << "world of frame " << frame;
         ASSERT_EQ(ours.pictures[frame], reference.pictures[frame]) << "picture of frame " << frame;
     }
@@ -78,7 +161,27 @@ TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
     EXPECT_EQ(ours.nextColumnWords, reference.nextColumnWords) << "the generators drifted apart";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TheProgram, testing::Range(0, 3),
-                         [](const auto& info) { return sceneNames[info.param]; });
+INSTANTIATE_TEST_SUITE_P(Cases, TheProgram,
+                         testing::Combine(testing::Range(0, static_cast<int>(cases().size())),
+                                          testing::ValuesIn(allSimdLevels)),
+                         [](const auto& info) {
+                             return std::string(cases()[std::get<0>(info.param)].name) + "_" +
+                                    simdLevelName(std::get<1>(info.param));
+                         });
+
+// The cases that start where rows throw outputs away do meet one in their first frame.
+TEST(TheReferenceCases, ThatStartAtARejectionMeetOneInTheFirstFrame) {
+    for (const Case& c : cases()) {
+        if (c.firstWord == 0) {
+            continue;
+        }
+        world = c.start();
+        std::mt19937 generator, noRejection;
+        generator.discard(c.firstWord);
+        noRejection.discard(c.firstWord + std::int64_t{drawsPerRow} * (lastSweptRow + 1));
+        referenceSweep(generator);
+        EXPECT_NE(generator, noRejection) << c.name;
+    }
+}
 
 }  // namespace

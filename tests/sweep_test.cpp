@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -421,6 +422,97 @@ TEST(ColumnOrder, EveryColumnIsEquallyLikelyAtEveryPosition) {
         }
         ASSERT_LT(chiSquare, bound) << "position " << position;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every neighbourhood of a particle at (100, 100): the seven cells its rule reads, each any
+// material, and both answers to a tie-break.
+struct Neighbourhood {
+    Material mover;
+    std::array<Material, 7> around;  // below, below-left, below-right, left, right, 2 left, 2 right
+    bool leftWins;
+};
+
+constexpr std::array<std::array<int, 2>, 7> aroundOffsets = {
+    {{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {-2, 0}, {2, 0}}};
+
+template <class Check>
+void forEveryNeighbourhood(Check check) {
+    for (const Material mover : {Sand, Water}) {
+        for (int pattern = 0; pattern < (1 << 14); ++pattern) {
+            for (const bool leftWins : {false, true}) {
+                Neighbourhood n{mover, {}, leftWins};
+                for (int i = 0; i < 7; ++i) {
+                    n.around[i] = static_cast<Material>((pattern >> (2 * i)) & 3);
+                }
+                check(n);
+            }
+        }
+    }
+}
+
+void place(const Neighbourhood& n) {
+    world[100][100] = n.mover;
+    for (int i = 0; i < 7; ++i) {
+        world[100 + aroundOffsets[i][0]][100 + aroundOffsets[i][1]] = n.around[i];
+    }
+}
+
+// What a move leaves: the cells, how it went, and how many tie-breaks it asked for.
+struct Outcome {
+    std::array<Material, 8> cells;
+    Move move;
+    int tieBreaks;
+    bool operator==(const Outcome&) const = default;
+};
+
+template <class MoveRule>
+Outcome outcome(const Neighbourhood& n, MoveRule moveRule) {
+    place(n);
+    int tieBreaks = 0;
+    auto leftWins = [&] {
+        ++tieBreaks;
+        return n.leftWins;
+    };
+    const Move move = moveRule(leftWins);
+    Outcome result{{world[100][100]}, move, tieBreaks};
+    for (int i = 0; i < 7; ++i) {
+        result.cells[i + 1] = world[100 + aroundOffsets[i][0]][100 + aroundOffsets[i][1]];
+    }
+    return result;
+}
+
+TEST(MoveRules, TheMixedFormMovesAsThePlainOneInEveryNeighbourhood) {
+    clearWorld();
+    forEveryNeighbourhood([](const Neighbourhood& n) {
+        const Outcome plain =
+            outcome(n, [&](auto& leftWins) { return moveParticle(100, 100, n.mover, leftWins); });
+        const Outcome mixed = outcome(
+            n, [&](auto& leftWins) { return moveMixedParticle(100, 100, n.mover, leftWins); });
+        ASSERT_TRUE(mixed == plain)
+            << "mover " << n.mover << ", neighbourhood " << testing::PrintToString(n.around);
+    });
+}
+
+TEST(MoveRules, AParticleThatMayNotMoveStaysPutAndAsksForNoTieBreak) {
+    clearWorld();
+    int boxedIn = 0;
+    forEveryNeighbourhood([&](const Neighbourhood& n) {
+        place(n);
+        if (mayMove(100, 100, n.mover)) {
+            return;
+        }
+        ++boxedIn;
+        const Outcome moved =
+            outcome(n, [&](auto& leftWins) { return moveParticle(100, 100, n.mover, leftWins); });
+        ASSERT_EQ(moved.move, Move::none) << testing::PrintToString(n.around);
+        ASSERT_EQ(moved.cells[0], n.mover);
+        ASSERT_EQ(moved.tieBreaks, 0);
+    });
+    EXPECT_GT(boxedIn, 1000);
 }
 
 }  // namespace

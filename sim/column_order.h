@@ -1,0 +1,29 @@
+#pragma once
+// The random column order of a row: 475 draws from the column generator, each exactly
+// uniform, and the forward shuffle they make of the columns 2 to 477.
+
+#include <array>
+#include <cstdint>
+
+#include "sim/column_generator.h"
+#include "sim/swept_cells.h"
+
+constexpr int drawsPerRow = sweptColumnCount - 1;
+
+// The draws of one row: position i of the order is exchanged with position i + offsets[i],
+// each offset drawn from 0 to 475 - i. Entries past the draws are room for whole vectors.
+using SwapOffsets = std::array<std::uint32_t, 480>;
+
+// Makes one row's draws.
+void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets);
+
+// Advances the generator exactly as one row's draws would.
+void skipColumnOrder(ColumnGenerator& generator);
+
+// Fills `order` with columns 2 to 477 in ascending order, then exchanges each position i in
+// turn with i + offsets[i].
+void orderBySwaps(const SwapOffsets& offsets, ColumnOrder& order);
+
+// Fills `order` with columns 2 to 477 in ascending order, then shuffles it forward: position
+// i is exchanged with i + k for k drawn exactly uniformly from 0 to 475 - i.
+void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator);

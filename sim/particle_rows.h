@@ -1,0 +1,18 @@
+#pragma once
+// How many cells of each row hold a particle, and how many of those may move, counted a
+// column at a time, which is the world's memory order.
+
+#include <array>
+#include <cstdint>
+
+#include "sim/world.h"
+
+using RowCounts = std::array<std::int32_t, worldHeight>;
+
+// For each swept row, how many of its swept columns hold a material that isParticle says
+// moves; 0 for the bottom row, which is never swept.
+void countParticlesByRow(RowCounts& counts);
+
+// For each row from `first` to `last` (swept rows), how many of its particles mayMove says
+// may move in the world as it is now. The other rows' counts are left as they are.
+void countMovableByRow(std::int32_t first, std::int32_t last, RowCounts& counts);

@@ -1,0 +1,95 @@
+#include "sim/particle_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/sweep_rules.h"
+#include "sim/swept_cells.h"
+#include "simd_levels.h"
+#include "world_helpers.h"
+
+namespace {
+
+RowCounts countedCellByCell(bool movableOnly) {
+    RowCounts counts{};
+    for (std::int32_t y = 0; y <= lastSweptRow; ++y) {
+        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+            const Material code = world[x][y];
+            counts[y] += isParticle(code) && (!movableOnly || mayMove(x, y, code)) ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+// Worlds from empty to full, and full rows of one material that are boxed in.
+void fillTestWorld(int which) {
+    switch (which) {
+        case 0:
+            fillWorldAtRandom(7, {Air, Stone, Water, Sand});
+            break;
+        case 1:
+            fillWorldAtRandom(8, {Air, Air, Air, Air, Air, Air, Air, Water, Sand});
+            break;
+        case 2:
+            fillWorldAtRandom(9, {Sand, Sand, Sand, Sand, Sand, Sand, Water, Stone, Air});
+            break;
+        default:
+            fillWorldAtRandom(10, {Stone});
+            for (int x = 0; x < worldWidth; ++x) {
+                for (int y = 0; y < worldHeight; ++y) {
+                    world[x][y] = y < 100 ? Air : y < 180 ? Water : Sand;
+                }
+            }
+            world[200][150] = Air;
+            world[300][268] = Water;
+            break;
+    }
+}
+
+class RowCountsAt : public testing::TestWithParam<SimdLevel> {};
+
+TEST_P(RowCountsAt, AgreeWithCountingCellByCell) {
+    SKIP_UNLESS_CPU_HAS(GetParam());
+    const UsingSimdLevel level(GetParam());
+    for (int which = 0; which < 4; ++which) {
+        fillTestWorld(which);
+        RowCounts particles;
+        countParticlesByRow(particles);
+        EXPECT_EQ(particles, countedCellByCell(false)) << "particles, world " << which;
+
+        RowCounts movable;
+        countMovableByRow(0, lastSweptRow, movable);
+        const RowCounts expected = countedCellByCell(true);
+        for (std::int32_t y = 0; y <= lastSweptRow; ++y) {
+            ASSERT_EQ(movable[y], expected[y]) << "movable in row " << y << ", world " << which;
+        }
+    }
+}
+
+// Spans starting and ending inside a vector of rows, and the last, partial vector.
+TEST_P(RowCountsAt, OfMovableParticlesLeaveTheRowsOutsideTheSpanAlone) {
+    SKIP_UNLESS_CPU_HAS(GetParam());
+    const UsingSimdLevel level(GetParam());
+    fillTestWorld(2);
+    const RowCounts expected = countedCellByCell(true);
+    constexpr std::int32_t untouched = -7;
+    struct Span {
+        std::int32_t first, last;
+    };
+    for (const Span span : {Span{0, 0}, Span{3, 21}, Span{100, 100}, Span{250, lastSweptRow},
+                            Span{lastSweptRow, lastSweptRow}, Span{40, 39}}) {
+        RowCounts movable;
+        movable.fill(untouched);
+        countMovableByRow(span.first, span.last, movable);
+        for (std::int32_t y = 0; y < worldHeight; ++y) {
+            const bool inSpan = y >= span.first && y <= span.last;
+            ASSERT_EQ(movable[y], inSpan ? expected[y] : untouched)
+                << "row " << y << " of the span " << span.first << " to " << span.last;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RowCountsAt, testing::ValuesIn(allSimdLevels), simdLevelTestName);
+
+}  // namespace
