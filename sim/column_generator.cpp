@@ -84,11 +84,14 @@ void twistAndTemperScalar(std::uint32_t* state, std::uint32_t* out) {
     }
 }
 
-// Tempering, sixteen words at a time.
+// Tempering, sixteen words at a time; each y ^ (shifted & mask) is one ternary-logic step.
 [[gnu::target("avx512f")]] __m512i temperAvx512(__m512i y) {
+    constexpr int xorWithAnd = 0x78;  // ternary logic: a ^ (b & c), bit by bit
     y = _mm512_xor_si512(y, _mm512_srli_epi32(y, 11));
-    y = _mm512_xor_si512(y, _mm512_and_si512(_mm512_slli_epi32(y, 7), _mm512_set1_epi32(temperB)));
-    y = _mm512_xor_si512(y, _mm512_and_si512(_mm512_slli_epi32(y, 15), _mm512_set1_epi32(temperC)));
+    y = _mm512_ternarylogic_epi32(y, _mm512_slli_epi32(y, 7), _mm512_set1_epi32(temperB),
+                                  xorWithAnd);
+    y = _mm512_ternarylogic_epi32(y, _mm512_slli_epi32(y, 15), _mm512_set1_epi32(temperC),
+                                  xorWithAnd);
     return _mm512_xor_si512(y, _mm512_srli_epi32(y, 18));
 }
 
