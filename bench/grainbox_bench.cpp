@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "allocation_counter.h"
@@ -133,6 +134,9 @@ void printRatio(const RecordingReporter& report, const std::string& what, const 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --check-only: only the check that the program and the reference agree, for the tests.
+    const bool checkOnly = argc > 1 && std::string_view(argv[argc - 1]) == "--check-only";
+    argc -= checkOnly ? 1 : 0;
     benchmark::Initialize(&argc, argv);
     for (const Scene& scene : benchmarkScenes()) {
         if (!sweepsAgree(scene.world, 5) || !compositionsAgree(scene.world)) {
@@ -142,6 +146,9 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("Sweeps and compositions agree with the reference on every scene.\n");
+    if (checkOnly) {
+        return 0;
+    }
 
     world = benchmarkScenes()[1].world;
     PixelBuffer buffer(worldWidth, worldHeight, 3);

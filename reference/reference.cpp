@@ -1,7 +1,6 @@
 #include "reference.h"
 
 #include <cstdlib>
-#include <numeric>
 #include <vector>
 
 #include "render/compose.h"
@@ -59,17 +58,8 @@ void moveWater(int x, int y) {
 }  // namespace
 
 void referenceSweep(std::mt19937& generator) {
-    for (int y = 268; y >= 0; --y) {
-        std::vector<int> columns(476);
-        std::iota(columns.begin(), columns.end(), 2);
-        for (int i = 0; i <= 474; ++i) {
-            std::uniform_int_distribution<int> draw(0, 475 - i);
-            const int k = draw(generator);
-            if (k != 0) {
-                std::swap(columns[i], columns[i + k]);
-            }
-        }
-        for (int x : columns) {
+    for (int y = worldHeight - 2; y >= 0; --y) {
+        for (int x : referenceColumnOrder(generator)) {
             if (world[x][y] == Sand) {
                 moveSand(x, y);
             } else if (world[x][y] == Water) {
@@ -84,8 +74,8 @@ void referenceCompose(PixelBuffer& buffer) {
     for (int i = 0; i < n; ++i) {
         buffer.data[i] = 50;
     }
-    for (int y = 0; y < 270; ++y) {
-        for (int x = 0; x < 480; ++x) {
+    for (int y = 0; y < worldHeight; ++y) {
+        for (int x = 0; x < worldWidth; ++x) {
             Colour colour = {0, 0, 0};
             switch (world[x][y]) {
                 case Stone:

@@ -6,11 +6,15 @@
 #include <array>
 #include <cstdint>
 
+#include "sim/vector_kernels.h"
+
 struct ColumnGenerator {
     static constexpr int stateSize = 624;
+    // The longest run of words that upcomingWords shows at once.
+    static constexpr int longestRun = 2 * stateSize;
     // Room after the state for copies of its first words, and after the words for the vector
     // loops to read a whole vector past the last word they need.
-    static constexpr int vectorSlack = 16;
+    static constexpr int vectorSlack = widestVector;
 
     // Default state: seed 5489, as std::mt19937.
     explicit ColumnGenerator(std::uint32_t seed = 5489);
@@ -23,9 +27,9 @@ struct ColumnGenerator {
 
     // The state as last twisted, then copies of its first words (see the twist).
     alignas(64) std::array<std::uint32_t, stateSize + vectorSlack> state{};
-    // Tempered words: those from `next` up to `end` are still to come. Up to one block's
-    // leftovers fit before a fresh block.
-    alignas(64) std::array<std::uint32_t, 2 * stateSize + vectorSlack> words{};
+    // Tempered words: those from `next` up to `end` are still to come. Fewer than a run's
+    // leftovers, and the blocks made to complete the run, fit.
+    alignas(64) std::array<std::uint32_t, longestRun + stateSize + vectorSlack> words{};
     int next = 0;
     int end = 0;
 };
@@ -33,9 +37,13 @@ struct ColumnGenerator {
 // The generator behind every row's column order; nothing else draws from it.
 extern ColumnGenerator columnGenerator;
 
-// The next `count` words (at most stateSize), in a row in memory, without taking them. The
-// memory holds at least ColumnGenerator::vectorSlack readable words more.
+// The next `count` words (at most ColumnGenerator::longestRun), in a row in memory, without
+// taking them. The memory holds at least ColumnGenerator::vectorSlack readable words more.
 const std::uint32_t* upcomingWords(ColumnGenerator& generator, int count);
 
 // Takes `count` words that upcomingWords has just shown.
 void takeWords(ColumnGenerator& generator, int count);
+
+// The twist and tempering of one block, word by word: the definition that the vector forms
+// follow, which tests compare them with.
+void twistAndTemperOneByOne(std::uint32_t* state, std::uint32_t* out);

@@ -9,10 +9,16 @@
 #include "sim/swept_cells.h"
 
 constexpr int drawsPerRow = sweptColumnCount - 1;
+// The draws rounded up to whole vectors: the vector loops make them all at once.
+constexpr int paddedDrawsPerRow = (drawsPerRow + widestVector - 1) / widestVector * widestVector;
+static_assert(drawsPerRow <= ColumnGenerator::longestRun,
+              "a row's draws are one run of generator words");
+static_assert(paddedDrawsPerRow - drawsPerRow <= ColumnGenerator::vectorSlack,
+              "the padding draws read no further than the generator's slack");
 
 // The draws of one row: position i of the order is exchanged with position i + offsets[i],
 // each offset drawn from 0 to 475 - i. Entries past the draws are room for whole vectors.
-using SwapOffsets = std::array<std::uint32_t, 480>;
+using SwapOffsets = std::array<std::uint32_t, paddedDrawsPerRow>;
 
 // Makes one row's draws.
 void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets);

@@ -1,6 +1,6 @@
 #pragma once
 // How many cells of each row hold a particle, and how many of those may move, counted a
-// column at a time, which is the world's memory order.
+// vector of rows at a time.
 
 #include <array>
 #include <cstdint>
@@ -16,3 +16,7 @@ void countParticlesByRow(RowCounts& counts);
 // For each row from `first` to `last` (swept rows), how many of its particles mayMove says
 // may move in the world as it is now. The other rows' counts are left as they are.
 void countMovableByRow(std::int32_t first, std::int32_t last, RowCounts& counts);
+
+// The same counts cell by cell: the definition the vector counts follow.
+void countParticlesOneByOne(RowCounts& counts);
+void countMovableOneByOne(std::int32_t first, std::int32_t last, RowCounts& counts);

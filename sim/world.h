@@ -7,6 +7,7 @@
 
 // The code of one cell. The world only ever stores these four values.
 enum Material : std::int32_t { Air = 0, Stone = 1, Water = 2, Sand = 3 };
+constexpr std::int32_t materialCount = 4;
 
 constexpr std::int32_t worldWidth = 480;
 constexpr std::int32_t worldHeight = 270;

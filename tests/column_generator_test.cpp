@@ -8,15 +8,13 @@
 #include <random>
 #include <string>
 
-#include "simd_levels.h"
+#include "every_target.h"
 
 namespace {
 
-class ColumnGeneratorAt : public testing::TestWithParam<SimdLevel> {};
+class ColumnGeneratorAt : public AtEveryTarget {};
 
 TEST_P(ColumnGeneratorAt, GivesTheWordsOfStdMt19937WordByWord) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
     struct Run {
         std::uint32_t seed;
         int words;
@@ -33,11 +31,9 @@ TEST_P(ColumnGeneratorAt, GivesTheWordsOfStdMt19937WordByWord) {
 }
 
 TEST_P(ColumnGeneratorAt, HandsOutRunsOfWordsInTheStreamsOrder) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
     // Runs that end anywhere in a block of 624, so that leftovers of every length are carried
-    // over into a fresh block, with single words in between.
-    constexpr std::array<int, 9> runs = {475, 1, 624, 300, 623, 2, 474, 100, 611};
+    // over into fresh blocks, with single words in between; and runs longer than a block.
+    constexpr std::array<int, 11> runs = {475, 1, 624, 300, 623, 2, 474, 100, 611, 1248, 700};
     ColumnGenerator ours;
     std::mt19937 standard;
     long taken = 0;
@@ -54,8 +50,7 @@ TEST_P(ColumnGeneratorAt, HandsOutRunsOfWordsInTheStreamsOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ColumnGeneratorAt, testing::ValuesIn(allSimdLevels),
-                         simdLevelTestName);
+INSTANTIATE_AT_EVERY_TARGET(ColumnGeneratorAt);
 
 TEST(ColumnGenerator, EqualsAnotherOneAtTheSamePlaceInTheStreamHoweverItGotThere) {
     ColumnGenerator wordByWord, madeAhead;
@@ -85,27 +80,28 @@ std::string cpuFlags() {
     return "";
 }
 
-TEST(SimdLevel, IsFoundAsTheKernelReportsIt) {
-#if !GRAINBOX_X86_SIMD
-    GTEST_SKIP() << "only the scalar level is built on this architecture";
-#endif
-    const std::string flags = cpuFlags();
-    if (flags.empty()) {
-        GTEST_SKIP() << "no /proc/cpuinfo to compare with";
-    }
-    EXPECT_EQ(cpuHas(SimdLevel::avx2), flags.find(" avx2 ") != std::string::npos);
-    EXPECT_EQ(cpuHas(SimdLevel::avx512), flags.find(" avx512f ") != std::string::npos);
-}
-
-TEST(SimdLevel, StartsAtTheFastestLevelTheCpuHas) {
-    SimdLevel fastest = SimdLevel::scalar;
-    for (const SimdLevel level : allSimdLevels) {
-        if (cpuHas(level)) {
-            fastest = level;
+bool hasTarget(const char* name) {
+    for (const std::int64_t target : vectorTargets()) {
+        if (vectorTargetName(target) == name) {
+            return true;
         }
     }
-    EXPECT_EQ(activeSimdLevel(), fastest);
-    EXPECT_TRUE(cpuHas(SimdLevel::scalar));
+    return false;
+}
+
+// The build must carry the wide targets, whatever the compiler's baseline: an x86 CPU with
+// AVX2 or AVX-512 gets kernels for them.
+TEST(VectorTargets, IncludeTheWidestThisX86CpuHas) {
+    const std::string flags = cpuFlags();
+    if (flags.find(" sse2 ") == std::string::npos) {
+        GTEST_SKIP() << "not an x86 CPU, or no /proc/cpuinfo to compare with";
+    }
+    const auto has = [&](const char* flag) {
+        return flags.find(std::string(" ") + flag + " ") != std::string::npos;
+    };
+    EXPECT_EQ(hasTarget("AVX2"), has("avx2") && has("bmi2") && has("fma"));
+    EXPECT_EQ(hasTarget("AVX3"),
+              has("avx512f") && has("avx512bw") && has("avx512dq") && has("avx512vl"));
 }
 
 }  // namespace

@@ -11,32 +11,17 @@
 #include <random>
 #include <vector>
 
+#include "every_target.h"
+#include "reference/reference.h"
 #include "rejecting_rows.h"
-#include "simd_levels.h"
 
 namespace {
 
-// std::mt19937 counting the words it gives.
-struct CountingMt19937 {
-    using result_type = std::mt19937::result_type;
-    static constexpr result_type min() { return std::mt19937::min(); }
-    static constexpr result_type max() { return std::mt19937::max(); }
-    result_type operator()() {
-        ++taken;
-        return generator();
-    }
-    std::mt19937 generator;
-    long taken = 0;
-};
-
 // The plain shuffle of one row, word for word as the reference sweep makes it.
 ColumnOrder plainShuffle(CountingMt19937& generator) {
+    const std::vector<int> columns = referenceColumnOrder(generator);
     ColumnOrder order;
-    std::iota(order.begin(), order.end(), firstSweptColumn);
-    for (int i = 0; i < drawsPerRow; ++i) {
-        std::uniform_int_distribution<int> draw(0, drawsPerRow - i);
-        std::swap(order[i], order[i + draw(generator)]);
-    }
+    std::copy(columns.begin(), columns.end(), order.begin());
     return order;
 }
 
@@ -55,21 +40,19 @@ ColumnGenerator oursAt(long word) {
 }
 
 TEST(RowsWithRejections, ThrowAnOutputAway) {
-    for (const long start : rowsWithRejections) {
+    for (const long start : rowsWithRejections()) {
         CountingMt19937 standard = standardAt(start);
         plainShuffle(standard);
         EXPECT_GT(standard.taken, drawsPerRow) << "the row from word " << start;
     }
 }
 
-class ColumnOrderAt : public testing::TestWithParam<SimdLevel> {};
+class ColumnOrderAt : public AtEveryTarget {};
 
 // Rows in a run from each start, so that the rows after a rejection start one word later.
 TEST_P(ColumnOrderAt, MatchesThePlainShuffleRowAfterRowRejectionsIncluded) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
     constexpr int rowsFromEachStart = 250;
-    std::vector<long> starts(rowsWithRejections.begin(), rowsWithRejections.end());
+    std::vector<long> starts = rowsWithRejections();
     starts.push_back(0);
     for (const long start : starts) {
         CountingMt19937 standard = standardAt(start);
@@ -87,9 +70,7 @@ TEST_P(ColumnOrderAt, MatchesThePlainShuffleRowAfterRowRejectionsIncluded) {
 // Rows without particles only skip their draws; that must leave the generator where the
 // shuffle would.
 TEST_P(ColumnOrderAt, SkipsRowsExactlyAsTheShuffleWouldRejectionsIncluded) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
-    for (const long start : rowsWithRejections) {
+    for (const long start : rowsWithRejections()) {
         CountingMt19937 standard = standardAt(start);
         ColumnGenerator ours = oursAt(start);
         for (int row = 0; row < 20; ++row) {
@@ -105,7 +86,6 @@ TEST_P(ColumnOrderAt, SkipsRowsExactlyAsTheShuffleWouldRejectionsIncluded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ColumnOrderAt, testing::ValuesIn(allSimdLevels),
-                         simdLevelTestName);
+INSTANTIATE_AT_EVERY_TARGET(ColumnOrderAt);
 
 }  // namespace

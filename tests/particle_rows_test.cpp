@@ -4,20 +4,19 @@
 
 #include <vector>
 
+#include "every_target.h"
 #include "sim/sweep_rules.h"
 #include "sim/swept_cells.h"
-#include "simd_levels.h"
 #include "world_helpers.h"
 
 namespace {
 
 RowCounts countedCellByCell(bool movableOnly) {
     RowCounts counts{};
-    for (std::int32_t y = 0; y <= lastSweptRow; ++y) {
-        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
-            const Material code = world[x][y];
-            counts[y] += isParticle(code) && (!movableOnly || mayMove(x, y, code)) ? 1 : 0;
-        }
+    if (movableOnly) {
+        countMovableOneByOne(0, lastSweptRow, counts);
+    } else {
+        countParticlesOneByOne(counts);
     }
     return counts;
 }
@@ -35,23 +34,21 @@ void fillTestWorld(int which) {
             fillWorldAtRandom(9, {Sand, Sand, Sand, Sand, Sand, Sand, Water, Stone, Air});
             break;
         default:
-            fillWorldAtRandom(10, {Stone});
+            clearWorld();
             for (int x = 0; x < worldWidth; ++x) {
                 for (int y = 0; y < worldHeight; ++y) {
                     world[x][y] = y < 100 ? Air : y < 180 ? Water : Sand;
                 }
             }
             world[200][150] = Air;
-            world[300][268] = Water;
+            world[300][lastSweptRow] = Water;
             break;
     }
 }
 
-class RowCountsAt : public testing::TestWithParam<SimdLevel> {};
+class RowCountsAt : public AtEveryTarget {};
 
 TEST_P(RowCountsAt, AgreeWithCountingCellByCell) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
     for (int which = 0; which < 4; ++which) {
         fillTestWorld(which);
         RowCounts particles;
@@ -69,16 +66,15 @@ TEST_P(RowCountsAt, AgreeWithCountingCellByCell) {
 
 // Spans starting and ending inside a vector of rows, and the last, partial vector.
 TEST_P(RowCountsAt, OfMovableParticlesLeaveTheRowsOutsideTheSpanAlone) {
-    SKIP_UNLESS_CPU_HAS(GetParam());
-    const UsingSimdLevel level(GetParam());
     fillTestWorld(2);
     const RowCounts expected = countedCellByCell(true);
     constexpr std::int32_t untouched = -7;
     struct Span {
         std::int32_t first, last;
     };
-    for (const Span span : {Span{0, 0}, Span{3, 21}, Span{100, 100}, Span{250, lastSweptRow},
-                            Span{lastSweptRow, lastSweptRow}, Span{40, 39}}) {
+    for (const Span span :
+         {Span{0, 0}, Span{3, 21}, Span{100, 100}, Span{lastSweptRow - 18, lastSweptRow},
+          Span{lastSweptRow, lastSweptRow}, Span{40, 39}}) {
         RowCounts movable;
         movable.fill(untouched);
         countMovableByRow(span.first, span.last, movable);
@@ -90,6 +86,6 @@ TEST_P(RowCountsAt, OfMovableParticlesLeaveTheRowsOutsideTheSpanAlone) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RowCountsAt, testing::ValuesIn(allSimdLevels), simdLevelTestName);
+INSTANTIATE_AT_EVERY_TARGET(RowCountsAt);
 
 }  // namespace

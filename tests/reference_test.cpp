@@ -13,23 +13,15 @@
 #include <vector>
 
 #include "app/update.h"
+#include "every_target.h"
 #include "input_state.h"
 #include "reference/scenes.h"
 #include "rejecting_rows.h"
 #include "render/compose.h"
 #include "sim/sweep.h"
-#include "simd_levels.h"
 #include "world_helpers.h"
 
 namespace {
-
-std::uint64_t hashFrame(const PixelBuffer& buffer) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t i = 0; i < buffer.byteCount(); ++i) {
-        hash = (hash ^ buffer.data[i]) * 1099511628211ull;
-    }
-    return hash;
-}
 
 // A world to start from, how many frames to run, and where in the column generator's stream
 // both runs start.
@@ -72,7 +64,8 @@ World layeredWorld() {
 
 // Starts the runs so that the frame's draws for row `y` begin where a row throws an output
 // away: rows run from the bottom up, 475 draws each.
-long rejectionInRow(int y, long rejectingRow = rowsWithRejections[7]) {
+long rejectionInRow(int y) {
+    const long rejectingRow = rowsWithRejections().back();
     return rejectingRow - static_cast<long>(drawsPerRow) * (lastSweptRow - y);
 }
 
@@ -83,12 +76,10 @@ const std::vector<Case>& cases() {
         {"settled", [] { return sceneWorld(2); }, 300},
         {"initialRejectingInAnEmptyRow", [] { return sceneWorld(0); }, 20, rejectionInRow(200)},
         {"busyRejectingInAMixedRow", [] { return sceneWorld(1); }, 20, rejectionInRow(120)},
-        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20, rejectionInRow(250)},
+        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20,
+         rejectionInRow(lastSweptRow - 18)},
         {"mixedRejectingInAMixedRow",
-         [] {
-             return randomWorld(41, {Air, Air, Stone, Water, Sand});
-         },
-         200, rejectionInRow(30)},
+         [] { return randomWorld(41, {Air, Air, Stone, Water, Sand}); }, 200, rejectionInRow(30)},
         {"layeredRejectingInASparseRow", layeredWorld, 200, rejectionInRow(50)},
         {"layeredRejectingInAFullRow", layeredWorld, 200, rejectionInRow(150)},
     };
@@ -115,7 +106,7 @@ Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
         update();
         compose(buffer);
         result.worlds.push_back(hashWorld());
-        result.pictures.push_back(hashFrame(buffer));
+        result.pictures.push_back(fnv1a(buffer.data.get(), buffer.byteCount()));
     }
     result.last = world;
     result.nextRand = std::rand();
@@ -130,8 +121,7 @@ Recorded runTheProgram(const Case& c) {
     for (long i = 0; i < c.firstWord; ++i) {
         columnGenerator();
     }
-    return run(
-        c, [] { updateGame(nullptr); }, drawGame, [] { return columnGenerator(); });
+    return run(c, [] { updateGame(nullptr); }, drawGame, [] { return columnGenerator(); });
 }
 
 Recorded runTheReference(const Case& c) {
@@ -142,12 +132,11 @@ Recorded runTheReference(const Case& c) {
         [&] { return static_cast<std::uint32_t>(generator()); });
 }
 
-class TheProgram : public testing::TestWithParam<std::tuple<int, SimdLevel>> {};
+class TheProgram : public testing::TestWithParam<std::tuple<int, std::int64_t>> {};
 
 TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
-    const auto [index, level] = GetParam();
-    SKIP_UNLESS_CPU_HAS(level);
-    const UsingSimdLevel using_(level);
+    const auto [index, target] = GetParam();
+    const UsingVectorTarget using_(target);
     const Case& c = cases()[index];
     const Recorded ours = runTheProgram(c);
     const Recorded reference = runTheReference(c);
@@ -163,10 +152,10 @@ TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TheProgram,
                          testing::Combine(testing::Range(0, static_cast<int>(cases().size())),
-                                          testing::ValuesIn(allSimdLevels)),
+                                          testing::ValuesIn(vectorTargets())),
                          [](const auto& info) {
                              return std::string(cases()[std::get<0>(info.param)].name) + "_" +
-                                    simdLevelName(std::get<1>(info.param));
+                                    vectorTargetName(std::get<1>(info.param));
                          });
 
 // The cases that start where rows throw outputs away do meet one in their first frame.

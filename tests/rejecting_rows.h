@@ -1,10 +1,24 @@
 #pragma once
-// Where in the default MT19937 stream row draws throw outputs away.
+// Where in the default MT19937 stream a row's draws throw outputs away: rare (about one row
+// in 79,000), and the path the vector draws leave for the one-by-one draws.
 
-#include <array>
+#include <random>
+#include <vector>
 
-// Rows of the default stream that start at these words throw an output away, at draws from
-// 15 to 441, most of them in rows that run across two blocks of 624 words. Found by scanning
-// the stream for words whose low product word falls below the threshold at some draw.
-inline constexpr std::array<long, 10> rowsWithRejections = {
-    4897, 94853, 142661, 158340, 866893, 1421210, 1909442, 3526525, 3526770, 3526945};
+// std::mt19937 counting the words it gives.
+struct CountingMt19937 {
+    using result_type = std::mt19937::result_type;
+    static constexpr result_type min() { return std::mt19937::min(); }
+    static constexpr result_type max() { return std::mt19937::max(); }
+    result_type operator()() {
+        ++taken;
+        return generator();
+    }
+    std::mt19937 generator;
+    long taken = 0;
+};
+
+// Ten words of the default stream at which a row starting there throws an output away,
+// found by scanning the stream when first asked for, so that they follow the generator and
+// the row width.
+const std::vector<long>& rowsWithRejections();

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "reference/reference.h"
 #include "world_helpers.h"
 
 namespace {
@@ -280,7 +281,7 @@ struct RowTotals {
 };
 
 bool neverSweptCell(int x, int y) {
-    return x < 2 || x > 477 || y == 269;
+    return x < firstSweptColumn || x > lastSweptColumn || y > lastSweptRow;
 }
 
 class RandomWorlds : public testing::TestWithParam<std::uint32_t> {};
@@ -309,7 +310,7 @@ TEST_P(RandomWorlds, KeepTheLawsOfOneSweep) {
             if (neverSweptCell(x, y)) {
                 // Nothing leaves these cells; Water there can only be lifted out by Sand.
                 ASSERT_TRUE(was == Air || was == is ||
-                            (was == Water && is == Sand && x != 0 && x != 479))
+                            (was == Water && is == Sand && x != 0 && x != worldWidth - 1))
                     << "a move started at (" << x << ", " << y << ")";
             }
         }
@@ -389,20 +390,15 @@ TEST(ColumnOrder, MatchesTheStandardLibrarysMt19937WithUniformIntDistribution) {
     ColumnGenerator generator;
     std::mt19937 standard;
     for (int row = 0; row < 2000; ++row) {
-        std::vector<std::int32_t> expected(sweptColumnCount);
-        std::iota(expected.begin(), expected.end(), firstSweptColumn);
-        for (int i = 0; i + 1 < sweptColumnCount; ++i) {
-            std::uniform_int_distribution<int> draw(0, sweptColumnCount - 1 - i);
-            std::swap(expected[i], expected[i + draw(standard)]);
-        }
+        const std::vector<int> expected = referenceColumnOrder(standard);
         ColumnOrder order;
         shuffleColumns(order, generator);
-        ASSERT_EQ(std::vector<std::int32_t>(order.begin(), order.end()), expected) << "row " << row;
+        ASSERT_EQ(std::vector<int>(order.begin(), order.end()), expected) << "row " << row;
     }
 }
 
 TEST(ColumnOrder, EveryColumnIsEquallyLikelyAtEveryPosition) {
-    constexpr int rows = 47'600;  // 100 expected per column and position
+    constexpr int rows = 100 * sweptColumnCount;  // 100 expected per column and position
     std::vector<std::vector<int>> seen(sweptColumnCount, std::vector<int>(sweptColumnCount));
     ColumnGenerator generator;
     ColumnOrder order;
@@ -414,7 +410,7 @@ TEST(ColumnOrder, EveryColumnIsEquallyLikelyAtEveryPosition) {
     }
     // Per position, chi-square with 475 degrees of freedom: mean 475, deviation about 31.
     const double expected = double{rows} / sweptColumnCount;
-    const double bound = 475 + 6 * std::sqrt(2.0 * 475);
+    const double bound = drawsPerRow + 6 * std::sqrt(2.0 * drawsPerRow);
     for (int position = 0; position < sweptColumnCount; ++position) {
         double chiSquare = 0;
         for (int count : seen[position]) {

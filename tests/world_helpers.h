@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers for tests that set up and inspect the world.
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 
@@ -33,13 +34,21 @@ inline void fillWorldAtRandom(std::uint32_t seed, std::initializer_list<Material
     }
 }
 
+// FNV-1a over a run of values, each taken as one byte or word.
+template <class Value>
+std::uint64_t fnv1a(const Value* values, std::size_t count,
+                    std::uint64_t hash = 14695981039346656037ull) {
+    for (std::size_t i = 0; i < count; ++i) {
+        hash = (hash ^ static_cast<std::uint32_t>(values[i])) * 1099511628211ull;
+    }
+    return hash;
+}
+
 // FNV-1a over every cell, column by column.
 inline std::uint64_t hashWorld() {
     std::uint64_t hash = 14695981039346656037ull;
     for (const WorldColumn& column : world) {
-        for (Material cell : column) {
-            hash = (hash ^ static_cast<std::uint32_t>(cell)) * 1099511628211ull;
-        }
+        hash = fnv1a(column.data(), column.size(), hash);
     }
     return hash;
 }

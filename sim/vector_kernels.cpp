@@ -1,0 +1,221 @@
+// The sweep's vector loops for every Highway target; this file is compiled once per target.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "sim/vector_kernels.cpp"
+#include "sim/vector_kernels.h"
+
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "sim/sweep_rules.h"
+#include "sim/swept_cells.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace grainbox::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Never wider than the room the callers leave after their arrays.
+using Words = hn::CappedTag<std::uint32_t, widestVector>;
+using Cells = hn::CappedTag<std::int32_t, widestVector>;
+
+// ---- The MT19937 twist and tempering ----
+
+constexpr int stateSize = 624;
+constexpr int shiftSize = 397;                        // the twist's middle word is this far on
+constexpr int lastUnwrapped = stateSize - shiftSize;  // from here the middle word wraps around
+
+template <class V>
+V tempered(Words d, V y) {
+    y = hn::Xor(y, hn::ShiftRight<11>(y));
+    y = hn::Xor(y, hn::And(hn::ShiftLeft<7>(y), hn::Set(d, 0x9d2c5680u)));
+    y = hn::Xor(y, hn::And(hn::ShiftLeft<15>(y), hn::Set(d, 0xefc60000u)));
+    return hn::Xor(y, hn::ShiftRight<18>(y));
+}
+
+// Words i to i + lanes - 1 of the twist in place, with the middle words `middleOffset` on.
+// Word i needs the old words i + 1 and i + 397; from 227 on the latter wraps around to the
+// new word i - 227, which an earlier vector has written. The vector that straddles 227, and
+// the last vector's word 624, read the copies of the new first words after the state.
+HWY_INLINE void twistVector(Words d, std::uint32_t* state, std::uint32_t* out, int i,
+                            int middleOffset) {
+    const auto upperBit = hn::Set(d, 0x80000000u);
+    const auto lowerBits = hn::Set(d, 0x7fffffffu);
+    // OrAnd is a bitwise select on every target (IfVecThenElse is not, on some).
+    const auto y = hn::OrAnd(hn::And(hn::LoadU(d, state + i), upperBit),
+                             hn::LoadU(d, state + i + 1), lowerBits);
+    const auto shifted = hn::Xor(hn::LoadU(d, state + i + middleOffset), hn::ShiftRight<1>(y));
+    const auto odd = hn::TestBit(y, hn::Set(d, 1u));
+    const auto twisted = hn::Xor(shifted, hn::IfThenElseZero(odd, hn::Set(d, 0x9908b0dfu)));
+    hn::StoreU(twisted, d, state + i);
+    hn::StoreU(tempered(d, twisted), d, out + i);
+}
+
+void TwistAndTemperBlock(std::uint32_t* state, std::uint32_t* out) {
+    const Words d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    // The first vector before any other: the later ones read its copy past the state.
+    twistVector(d, state, out, 0, shiftSize);
+    hn::StoreU(hn::LoadU(d, state), d, state + stateSize);
+    int i = lanes;
+    // Two loops, each with its middle words at a fixed distance, so that even the one-lane
+    // target runs in a loop the compiler can vectorise.
+    for (; i < lastUnwrapped; i += lanes) {
+        twistVector(d, state, out, i, shiftSize);
+    }
+    for (; i < stateSize; i += lanes) {
+        twistVector(d, state, out, i, -lastUnwrapped);
+    }
+}
+
+// ---- A row's draws ----
+
+// The high words of the products words x ranges, lane by lane: MulEven multiplies the even
+// lanes into 64 bits, and the odd lanes are first shifted down into even places. A target of
+// one lane has no pairs of lanes and multiplies in 64 bits.
+template <class V>
+V highProducts(Words d, V words, V ranges) {
+    if constexpr (hn::MaxLanes(d) == 1) {
+        const std::uint64_t product = std::uint64_t{hn::GetLane(words)} * hn::GetLane(ranges);
+        return hn::Set(d, static_cast<std::uint32_t>(product >> 32));
+    } else {
+        const hn::Repartition<std::uint64_t, Words> wide;
+        const auto even = hn::MulEven(words, ranges);
+        const auto odd = hn::MulEven(hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(wide, words))),
+                                     hn::BitCast(d, hn::ShiftRight<32>(hn::BitCast(wide, ranges))));
+        return hn::OddEven(hn::BitCast(d, odd), hn::BitCast(d, hn::ShiftRight<32>(even)));
+    }
+}
+
+bool DrawWithoutRejection(const std::uint32_t* words, const std::uint32_t* ranges,
+                          const std::uint32_t* thresholds, int count, std::uint32_t* offsets) {
+    const Words d;
+    const int lanes = static_cast<int>(hn::Lanes(d));
+    auto rejected = hn::MaskFromVec(hn::Zero(d));
+    for (int i = 0; i < count; i += lanes) {
+        const auto chunk = hn::LoadU(d, words + i);
+        const auto range = hn::LoadU(d, ranges + i);
+        rejected = hn::Or(rejected, hn::Lt(hn::Mul(chunk, range), hn::LoadU(d, thresholds + i)));
+        if (offsets != nullptr) {
+            hn::StoreU(highProducts(d, chunk, range), d, offsets + i);
+        }
+    }
+    return hn::AllFalse(d, rejected);
+}
+
+// ---- Counts of cells by row ----
+
+constexpr std::int32_t sweptRowCount = lastSweptRow + 1;
+
+// Bit code x materialCount + target: whether a particle of the code may move into a cell of
+// the target code. Materials that stay put have no bits.
+constexpr std::uint32_t movesIntoMatrix = [] {
+    std::uint32_t matrix = 0;
+    for (std::int32_t code = 0; code < materialCount; ++code) {
+        matrix |= rulesByCode.movesInto[code] << (code * materialCount);
+    }
+    return matrix;
+}();
+static_assert(materialCount * materialCount <= 32,
+              "the vector counts keep every material's moves in one 32-bit word");
+
+// 1 in the lanes where the set (one bit per index) holds the lane's index, else 0.
+template <class V>
+V inSet(Cells d, std::uint32_t set, V index) {
+    return hn::And(
+        hn::BitCast(d, hn::Shr(hn::BitCast(Words(), hn::Set(d, set)), hn::BitCast(Words(), index))),
+        hn::Set(d, 1));
+}
+
+HWY_INLINE hn::Vec<Cells> load(Cells d, std::int32_t x, std::int32_t y) {
+    return hn::LoadU(d, reinterpret_cast<const std::int32_t*>(world[x].data() + y));
+}
+
+// 1 in the lanes of rows y on whose cell (x, y) holds a particle.
+HWY_INLINE hn::Vec<Cells> particles(Cells d, std::int32_t x, std::int32_t y) {
+    return inSet(d, rulesByCode.particles, load(d, x, y));
+}
+
+// 1 in the lanes whose cell (x, y) holds a particle that may move: it has an open cell to
+// fall into, or it spreads and has an open cell beside it.
+HWY_INLINE hn::Vec<Cells> movable(Cells d, std::int32_t x, std::int32_t y) {
+    const auto codes = load(d, x, y);
+    const auto row = hn::Mul(codes, hn::Set(d, materialCount));  // this code's bits in the matrix
+    const auto openTo = [&](std::int32_t atX, std::int32_t atY) {
+        return inSet(d, movesIntoMatrix, hn::Add(row, load(d, atX, atY)));
+    };
+    const auto fall = hn::Or(openTo(x, y + 1), hn::Or(openTo(x - 1, y + 1), openTo(x + 1, y + 1)));
+    const auto side =
+        hn::And(inSet(d, rulesByCode.spreading, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
+    return hn::Or(fall, side);
+}
+
+// Adds up a per-cell count over the swept columns, a vector of rows at a time, and stores
+// each of the rows first to last. A vector never reaches past the swept rows: the last one
+// starts early enough and leaves the rows already stored alone.
+template <class PerCell>
+void sumRows(std::int32_t first, std::int32_t last, std::int32_t* counts, PerCell perCell) {
+    const Cells d;
+    const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
+    HWY_ALIGN std::int32_t sums[hn::MaxLanes(d)];
+    for (std::int32_t stored = first; stored <= last;) {
+        const std::int32_t start = std::min(stored, sweptRowCount - lanes);
+        auto sum = hn::Zero(d);
+        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+            sum = hn::Add(sum, perCell(d, x, start));
+        }
+        hn::Store(sum, d, sums);
+        const std::int32_t end = std::min(start + lanes - 1, last);
+        std::copy(sums + (stored - start), sums + (end - start) + 1, counts + stored);
+        stored = end + 1;
+    }
+}
+
+void SumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
+    if (what == CellCount::particles) {
+        sumRows(first, last, counts, particles);
+    } else {
+        sumRows(first, last, counts, movable);
+    }
+}
+
+}  // namespace grainbox::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace grainbox {
+
+HWY_EXPORT(TwistAndTemperBlock);
+HWY_EXPORT(DrawWithoutRejection);
+HWY_EXPORT(SumSweptRows);
+
+}  // namespace grainbox
+
+static_assert(lastSweptRow + 1 >= widestVector, "a vector of rows fits in the swept rows");
+
+void twistAndTemperBlock(std::uint32_t* state, std::uint32_t* out) {
+    HWY_DYNAMIC_DISPATCH(grainbox::TwistAndTemperBlock)(state, out);
+}
+
+bool drawWithoutRejection(const std::uint32_t* words, const std::uint32_t* ranges,
+                          const std::uint32_t* thresholds, int count, std::uint32_t* offsets) {
+    return HWY_DYNAMIC_DISPATCH(grainbox::DrawWithoutRejection)(words, ranges, thresholds, count,
+                                                                offsets);
+}
+
+void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
+    HWY_DYNAMIC_DISPATCH(grainbox::SumSweptRows)(what, first, last, counts);
+}
+
+std::vector<std::int64_t> vectorTargets() {
+    return hwy::SupportedAndGeneratedTargets();
+}
+
+std::string vectorTargetName(std::int64_t target) {
+    return hwy::TargetName(target);
+}
+
+void useVectorTargetInTests(std::int64_t target) {
+    hwy::SetSupportedTargetsForTest(target);
+}
+#endif
