@@ -1,5 +1,5 @@
-// The world update and the frame composition against their plain references, frame by frame,
-// at every vector level: same worlds, same frames, same random streams afterwards. On the
+// The sweep and the frame composition against their plain references, frame by frame, at
+// every vector target: same worlds, same frames, same random streams afterwards. On the
 // benchmark's scenes from the program's start, and on these and random worlds with the column
 // generator started where row draws throw outputs away.
 
@@ -12,9 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/update.h"
 #include "every_target.h"
-#include "input_state.h"
 #include "reference/scenes.h"
 #include "rejecting_rows.h"
 #include "render/compose.h"
@@ -99,7 +97,6 @@ template <class Update, class Compose, class NextWord>
 Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
     world = c.start();
     std::srand(1);
-    resetInputState();
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     Recorded result;
     for (int frame = 0; frame < c.frames; ++frame) {
@@ -121,7 +118,7 @@ Recorded runTheProgram(const Case& c) {
     for (long i = 0; i < c.firstWord; ++i) {
         columnGenerator();
     }
-    return run(c, [] { updateGame(nullptr); }, drawGame, [] { return columnGenerator(); });
+    return run(c, [] { sweepWorld(); }, drawGame, [] { return columnGenerator(); });
 }
 
 Recorded runTheReference(const Case& c) {
