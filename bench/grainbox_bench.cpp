@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -16,6 +18,7 @@
 #include "reference/scenes.h"
 #include "render/compose.h"
 #include "sim/sweep.h"
+#include "sim/vector_kernels.h"
 
 namespace {
 
@@ -133,10 +136,34 @@ void printRatio(const RecordingReporter& report, const std::string& what, const 
 
 }  // namespace
 
+// The target named by a --vector-target=NAME argument, taken out of the arguments; 0 for
+// the best one the CPU has.
+std::int64_t takeVectorTargetArgument(int& argc, char** argv) {
+    constexpr std::string_view flag = "--vector-target=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.substr(0, flag.size()) != flag) {
+            continue;
+        }
+        std::copy(argv + i + 1, argv + argc + 1, argv + i);
+        --argc;
+        for (const std::int64_t target : compiledVectorTargets()) {
+            if (vectorTargetName(target) == argument.substr(flag.size()) &&
+                cpuHasVectorTarget(target)) {
+                return target;
+            }
+        }
+        std::printf("this build and CPU have no vector target %s\n", argv[i] + flag.size());
+        std::exit(2);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     // --check-only: only the check that the program and the reference agree, for the tests.
     const bool checkOnly = argc > 1 && std::string_view(argv[argc - 1]) == "--check-only";
     argc -= checkOnly ? 1 : 0;
+    useVectorTarget(takeVectorTargetArgument(argc, argv));
     benchmark::Initialize(&argc, argv);
     for (const Scene& scene : benchmarkScenes()) {
         if (!sweepsAgree(scene.world, 5) || !compositionsAgree(scene.world)) {
@@ -146,6 +173,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("Sweeps and compositions agree with the reference on every scene.\n");
+    std::printf("The vector kernels run at %s.\n", vectorTargetName(activeVectorTarget()).c_str());
     if (checkOnly) {
         return 0;
     }

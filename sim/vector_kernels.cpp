@@ -207,15 +207,28 @@ void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::in
     HWY_DYNAMIC_DISPATCH(grainbox::SumSweptRows)(what, first, last, counts);
 }
 
-std::vector<std::int64_t> vectorTargets() {
-    return hwy::SupportedAndGeneratedTargets();
+std::vector<std::int64_t> compiledVectorTargets() {
+    std::vector<std::int64_t> targets;
+    for (std::int64_t left = HWY_TARGETS; left != 0; left &= left - 1) {
+        targets.push_back(left & -left);  // the better targets have the lower bits
+    }
+    return targets;
+}
+
+bool cpuHasVectorTarget(std::int64_t target) {
+    return (hwy::SupportedTargets() & target) != 0;
 }
 
 std::string vectorTargetName(std::int64_t target) {
     return hwy::TargetName(target);
 }
 
-void useVectorTargetInTests(std::int64_t target) {
+void useVectorTarget(std::int64_t target) {
     hwy::SetSupportedTargetsForTest(target);
+}
+
+std::int64_t activeVectorTarget() {
+    const std::int64_t supported = hwy::SupportedTargets() & HWY_TARGETS;
+    return supported & -supported;
 }
 #endif

@@ -31,10 +31,13 @@ enum class CellCount { particles, movable };
 // Only those rows' entries of `counts` are written.
 void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts);
 
-// The targets compiled in that this CPU has, best first, and the name of one.
-std::vector<std::int64_t> vectorTargets();
+// The targets compiled in, best first; whether the CPU running the program has one; its name.
+std::vector<std::int64_t> compiledVectorTargets();
+bool cpuHasVectorTarget(std::int64_t target);
 std::string vectorTargetName(std::int64_t target);
 
-// Only tests call this: from now on the kernels run at the target, which must be one of
-// vectorTargets(); 0 goes back to the best one.
-void useVectorTargetInTests(std::int64_t target);
+// For tests and measurements: from now on the kernels run at the target, which the CPU must
+// have; 0 goes back to the best one. The program keeps the best one.
+void useVectorTarget(std::int64_t target);
+// The target the kernels run at now.
+std::int64_t activeVectorTarget();

@@ -81,8 +81,8 @@ std::string cpuFlags() {
 }
 
 bool hasTarget(const char* name) {
-    for (const std::int64_t target : vectorTargets()) {
-        if (vectorTargetName(target) == name) {
+    for (const std::int64_t target : compiledVectorTargets()) {
+        if (vectorTargetName(target) == name && cpuHasVectorTarget(target)) {
             return true;
         }
     }
@@ -92,9 +92,12 @@ bool hasTarget(const char* name) {
 // The build must carry the wide targets, whatever the compiler's baseline: an x86 CPU with
 // AVX2 or AVX-512 gets kernels for them.
 TEST(VectorTargets, IncludeTheWidestThisX86CpuHas) {
+#if !defined(__x86_64__) && !defined(__i386__)
+    GTEST_SKIP() << "not an x86 build";
+#endif
     const std::string flags = cpuFlags();
-    if (flags.find(" sse2 ") == std::string::npos) {
-        GTEST_SKIP() << "not an x86 CPU, or no /proc/cpuinfo to compare with";
+    if (flags.empty()) {
+        GTEST_SKIP() << "no /proc/cpuinfo to compare with";
     }
     const auto has = [&](const char* flag) {
         return flags.find(std::string(" ") + flag + " ") != std::string::npos;

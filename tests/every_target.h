@@ -1,6 +1,6 @@
 #pragma once
-// Running a test at every vector target of the sweep's kernels that this build has and the
-// CPU running the tests can run, as the program would on other machines.
+// Running a test at every vector target of the sweep's kernels that this build has, as the
+// program would on other machines; skipped at the targets the CPU running the tests lacks.
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,40 @@
 
 // The kernels run at the target until the end of the scope, then at the best one again.
 struct UsingVectorTarget {
-    explicit UsingVectorTarget(std::int64_t target) { useVectorTargetInTests(target); }
-    ~UsingVectorTarget() { useVectorTargetInTests(0); }
+    explicit UsingVectorTarget(std::int64_t target) { useVectorTarget(target); }
+    ~UsingVectorTarget() { useVectorTarget(0); }
     UsingVectorTarget(const UsingVectorTarget&) = delete;
     UsingVectorTarget& operator=(const UsingVectorTarget&) = delete;
 };
 
+inline std::string lacksTarget(std::int64_t target) {
+    return "this CPU has no " + vectorTargetName(target) + " instructions";
+}
+
+// The kernels run at the target until the end of the test, which is skipped where the CPU
+// lacks the target.
+#define USE_VECTOR_TARGET_OR_SKIP(target)    \
+    if (!cpuHasVectorTarget(target)) {       \
+        GTEST_SKIP() << lacksTarget(target); \
+    }                                        \
+    const UsingVectorTarget usingTarget(target)
+
 // A test suite whose every test runs once at each target.
 class AtEveryTarget : public testing::TestWithParam<std::int64_t> {
-  private:
-    UsingVectorTarget target{GetParam()};
+  protected:
+    void SetUp() override {
+        if (!cpuHasVectorTarget(GetParam())) {
+            GTEST_SKIP() << lacksTarget(GetParam());
+        }
+        useVectorTarget(GetParam());
+    }
+    void TearDown() override { useVectorTarget(0); }
 };
 
 inline std::string targetTestName(const testing::TestParamInfo<std::int64_t>& info) {
     return vectorTargetName(info.param);
 }
 
-#define INSTANTIATE_AT_EVERY_TARGET(suite) \
-    INSTANTIATE_TEST_SUITE_P(Targets, suite, testing::ValuesIn(vectorTargets()), targetTestName)
+#define INSTANTIATE_AT_EVERY_TARGET(suite)                                               \
+    INSTANTIATE_TEST_SUITE_P(Targets, suite, testing::ValuesIn(compiledVectorTargets()), \
+                             targetTestName)

@@ -133,7 +133,7 @@ class TheProgram : public testing::TestWithParam<std::tuple<int, std::int64_t>> 
 
 TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
     const auto [index, target] = GetParam();
-    const UsingVectorTarget using_(target);
+    USE_VECTOR_TARGET_OR_SKIP(target);
     const Case& c = cases()[index];
     const Recorded ours = runTheProgram(c);
     const Recorded reference = runTheReference(c);
@@ -149,7 +149,7 @@ TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TheProgram,
                          testing::Combine(testing::Range(0, static_cast<int>(cases().size())),
-                                          testing::ValuesIn(vectorTargets())),
+                                          testing::ValuesIn(compiledVectorTargets())),
                          [](const auto& info) {
                              return std::string(cases()[std::get<0>(info.param)].name) + "_" +
                                     vectorTargetName(std::get<1>(info.param));
