@@ -150,32 +150,41 @@ HWY_INLINE hn::Vec<Cells> movable(Cells d, std::int32_t x, std::int32_t y) {
     return hn::Or(fall, side);
 }
 
-// Adds up a per-cell count over the swept columns, a vector of rows at a time, and stores
-// each of the rows first to last. A vector never reaches past the swept rows: the last one
-// starts early enough and leaves the rows already stored alone.
+// Adds up a per-cell count over the swept columns, for the rows first to last, a vector of
+// rows at a time. The columns are the outer loop, so that the world is read in its memory
+// order; the sums wait in memory between columns. No vector reaches past the swept rows: the
+// last one starts early enough, and only its rows that no vector before it has are stored.
 template <class PerCell>
 void sumRows(std::int32_t first, std::int32_t last, std::int32_t* counts, PerCell perCell) {
     const Cells d;
     const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
-    HWY_ALIGN std::int32_t sums[hn::MaxLanes(d)];
-    for (std::int32_t stored = first; stored <= last;) {
-        const std::int32_t start = std::min(stored, sweptRowCount - lanes);
-        auto sum = hn::Zero(d);
-        for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
-            sum = hn::Add(sum, perCell(d, x, start));
+    const std::int32_t vectors = (last - first + lanes) / lanes;
+    std::int32_t starts[sweptRowCount];
+    for (std::int32_t v = 0; v < vectors; ++v) {
+        starts[v] = std::min(first + v * lanes, sweptRowCount - lanes);
+    }
+    HWY_ALIGN std::int32_t sums[sweptRowCount + hn::MaxLanes(d)] = {};
+    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+        for (std::int32_t v = 0; v < vectors; ++v) {
+            std::int32_t* sum = sums + v * lanes;
+            hn::Store(hn::Add(hn::Load(d, sum), perCell(d, x, starts[v])), d, sum);
         }
-        hn::Store(sum, d, sums);
-        const std::int32_t end = std::min(start + lanes - 1, last);
-        std::copy(sums + (stored - start), sums + (end - start) + 1, counts + stored);
-        stored = end + 1;
+    }
+    for (std::int32_t v = 0; v < vectors; ++v) {
+        const std::int32_t from = first + v * lanes, to = std::min(from + lanes - 1, last);
+        const std::int32_t* sum = sums + v * lanes;  // lane 0 is row starts[v]
+        std::copy(sum + (from - starts[v]), sum + (to - starts[v]) + 1, counts + from);
     }
 }
 
 void SumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
+    // Lambdas, not the functions themselves, so that each sum inlines its count.
     if (what == CellCount::particles) {
-        sumRows(first, last, counts, particles);
+        sumRows(first, last, counts,
+                [](Cells d, std::int32_t x, std::int32_t y) { return particles(d, x, y); });
     } else {
-        sumRows(first, last, counts, movable);
+        sumRows(first, last, counts,
+                [](Cells d, std::int32_t x, std::int32_t y) { return movable(d, x, y); });
     }
 }
 
