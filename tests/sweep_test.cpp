@@ -105,6 +105,9 @@ const std::vector<Placed> waterBesideALedge = {{100, 101, Stone}, {101, 101, Sto
                                                {98, 101, Stone},  {98, 102, Stone},
                                                {99, 102, Stone},  {100, 102, Stone}};
 
+constexpr int bottomRow = worldHeight - 1;
+constexpr int rightColumn = worldWidth - 1;
+
 std::vector<Placed> with(std::vector<Placed> cells, std::initializer_list<Placed> more) {
     cells.insert(cells.end(), more);
     return cells;
@@ -116,8 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
         SmallWorld{"LoneSandFallsOneRow", {{100, 100, Sand}}, {{100, 101, Sand}}},
         SmallWorld{
             "LoneSandFallsOneRowPerSweep", {{100, 100, Sand}}, {{100, 110, Sand}}, {.sweeps = 10}},
-        SmallWorld{
-            "SandStopsOnTheBottomRow", {{100, 100, Sand}}, {{100, 269, Sand}}, {.sweeps = 200}},
+        SmallWorld{"SandStopsOnTheBottomRow",
+                   {{100, 100, Sand}},
+                   {{100, bottomRow, Sand}},
+                   {.sweeps = 200}},
         SmallWorld{"ARunOfSandFallsTogether",
                    {{100, 100, Sand}, {100, 101, Sand}, {100, 102, Sand}},
                    {{100, 101, Sand}, {100, 102, Sand}, {100, 103, Sand}}},
@@ -186,17 +191,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2, 51, Stone}, {3, 51, Stone}, {2, 50, Sand}},
                    {{2, 51, Stone}, {3, 51, Stone}, {1, 51, Sand}},
                    {.sweeps = 5}},
-        SmallWorld{"TheOuterColumnsNeverMove",
-                   {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
-                   {{0, 50, Water}, {479, 50, Sand}, {478, 60, Water}, {1, 60, Water}},
-                   {.sweeps = 3}},
+        SmallWorld{
+            "TheOuterColumnsNeverMove",
+            {{0, 50, Water}, {rightColumn, 50, Sand}, {rightColumn - 1, 60, Water}, {1, 60, Water}},
+            {{0, 50, Water}, {rightColumn, 50, Sand}, {rightColumn - 1, 60, Water}, {1, 60, Water}},
+            {.sweeps = 3}},
         SmallWorld{"SandFallsIntoTheBottomRowAndStays",
-                   {{100, 268, Sand}},
-                   {{100, 269, Sand}},
+                   {{100, bottomRow - 1, Sand}},
+                   {{100, bottomRow, Sand}},
                    {.sweeps = 3}},
         SmallWorld{"WaterInTheBottomRowIsOnlyLiftedBySand",
-                   {{100, 269, Water}, {100, 268, Sand}, {200, 269, Water}},
-                   {{100, 269, Sand}, {100, 268, Water}, {200, 269, Water}}}),
+                   {{100, bottomRow, Water}, {100, bottomRow - 1, Sand}, {200, bottomRow, Water}},
+                   {{100, bottomRow, Sand}, {100, bottomRow - 1, Water}, {200, bottomRow, Water}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Sweep, WaterOnAFlatFloorWandersButNeverLeavesItsRow) {
@@ -370,6 +376,7 @@ TEST(Sweep, MirroredWorldOrderAndTieBreaksGiveTheMirroredResult) {
     }
 }
 
+// The values pin the orders of a row of the 480-column world.
 TEST(ColumnOrder, StartsWithTheseShufflesFromTheFixedGenerator) {
     ColumnGenerator generator;
     const std::vector<std::vector<std::int32_t>> firstEight = {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/view.h"
 #include "input_state.h"
 #include "world_helpers.h"
 
@@ -69,6 +70,10 @@ struct BrushCase {
 
 class BrushClipping : public Tools, public testing::WithParamInterface<BrushCase> {};
 
+// The window's last pixels, and the world's last cells.
+constexpr double right = windowWidth - 1, bottom = windowHeight - 1;
+constexpr int lastX = worldWidth - 1, lastY = worldHeight - 1;
+
 TEST_P(BrushClipping, PaintsExactlyTheSquareInsideTheWorld) {
     const BrushCase& c = GetParam();
     currTool = Sand;
@@ -87,9 +92,12 @@ TEST_P(BrushClipping, PaintsExactlyTheSquareInsideTheWorld) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BrushClipping,
     testing::Values(BrushCase{"TopLeft", {0, 0}, {0, 0}, {2, 2}},
-                    BrushCase{"TopRight", {1919, 2}, {477, 0}, {479, 2}},
-                    BrushCase{"BottomLeft", {1, 1079}, {0, 267}, {2, 269}},
-                    BrushCase{"BottomRight", {1919.9, 1079.9}, {477, 267}, {479, 269}},
+                    BrushCase{"TopRight", {right, 2}, {lastX - 2, 0}, {lastX, 2}},
+                    BrushCase{"BottomLeft", {1, bottom}, {0, lastY - 2}, {2, lastY}},
+                    BrushCase{"BottomRight",
+                              {right + 0.9, bottom + 0.9},
+                              {lastX - 2, lastY - 2},
+                              {lastX, lastY}},
                     BrushCase{"Middle", {400, 400}, {98, 98}, {102, 102}},
                     BrushCase{"JustLeftOfTheWindow", {-3, 400}, {0, 98}, {2, 102}},
                     BrushCase{"FurtherLeft", {-5, 400}, {0, 98}, {1, 102}}),
@@ -106,14 +114,13 @@ TEST_P(BrushFarOutside, PaintsNothing) {
 
 constexpr double huge = std::numeric_limits<double>::max();
 
-INSTANTIATE_TEST_SUITE_P(Cursors, BrushFarOutside,
-                         testing::Values(CursorPosition{1e12, 400}, CursorPosition{-1e12, 400},
-                                         CursorPosition{400, 1e12}, CursorPosition{400, -1e12},
-                                         CursorPosition{4.0 * INT_MAX + 8, 400},
-                                         CursorPosition{4.0 * INT_MIN - 8, 400},
-                                         CursorPosition{400, 4.0 * INT_MAX},
-                                         CursorPosition{huge, -huge},
-                                         CursorPosition{1920 + 12, 400}, CursorPosition{400, -12}));
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, BrushFarOutside,
+    testing::Values(CursorPosition{1e12, 400}, CursorPosition{-1e12, 400},
+                    CursorPosition{400, 1e12}, CursorPosition{400, -1e12},
+                    CursorPosition{4.0 * INT_MAX + 8, 400}, CursorPosition{4.0 * INT_MIN - 8, 400},
+                    CursorPosition{400, 4.0 * INT_MAX}, CursorPosition{huge, -huge},
+                    CursorPosition{right + 13, 400}, CursorPosition{400, -12}));
 
 TEST_F(Tools, BrushOverwritesStoneAndAirErases) {
     leftMouseDown = true;
