@@ -70,13 +70,13 @@ TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
         {static_cast<Material>(INT_MIN), {0, 0, 0}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        world[100 + i][200] = cases[i].first;
+        world[100 + i][100] = cases[i].first;
     }
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     drawGame(buffer);
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(pixelAt(buffer, 100 + i, 200), cases[i].second) << "code " << cases[i].first;
+        EXPECT_EQ(pixelAt(buffer, 100 + i, 100), cases[i].second) << "code " << cases[i].first;
     }
     EXPECT_EQ(pixelAt(buffer, 30, 50), (Colour{120, 120, 120}));
     EXPECT_EQ(pixelAt(buffer, 30, 49), (Colour{0, 0, 0}));
@@ -85,7 +85,7 @@ TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
 TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
     initGame();
     world[0][0] = Sand;
-    world[479][269] = Water;
+    world[worldWidth - 1][worldHeight - 1] = Water;
     PixelBuffer buffer(worldWidth, worldHeight, 3);
     fill(buffer, 77);
     drawGame(buffer);
@@ -95,7 +95,7 @@ TEST(DrawGame, FullSizeBufferKeepsNoBackgroundAndNothingOfTheLastFrame) {
     EXPECT_EQ(std::count(begin, end, 50), 0);
     EXPECT_EQ(std::count(begin, end, 77), 0);
     EXPECT_EQ(pixelAt(buffer, 0, 0), (Colour{230, 200, 200}));
-    EXPECT_EQ(pixelAt(buffer, 479, 269), (Colour{0, 0, 200}));
+    EXPECT_EQ(pixelAt(buffer, worldWidth - 1, worldHeight - 1), (Colour{0, 0, 200}));
 }
 
 struct BufferShape {

@@ -48,9 +48,9 @@ World layeredWorld() {
         for (int y = 0; y < worldHeight; ++y) {
             const std::uint32_t pick = random() % 100;
             Material& cell = world[x][y];
-            if (y < 90) {
+            if (y < worldHeight / 3) {
                 cell = pick < 4 ? Water : pick < 8 ? Sand : pick < 10 ? Stone : Air;
-            } else if (y < 180) {
+            } else if (y < worldHeight * 2 / 3) {
                 cell = pick < 2 ? Air : Water;
             } else {
                 cell = pick < 3 ? Stone : Sand;
@@ -60,9 +60,11 @@ World layeredWorld() {
     return world;
 }
 
-// Starts the runs so that the frame's draws for row `y` begin where a row throws an output
-// away: rows run from the bottom up, 475 draws each.
-long rejectionInRow(int y) {
+// Starts the runs so that the frame's draws for a row begin where a row throws an output away:
+// rows run from the bottom up, 475 draws each. The row is given as in a world of 270 rows and
+// scaled to the world's height, so that it keeps its kind (empty, mixed, full).
+long rejectionInRow(int rowOf270) {
+    const int y = rowOf270 * worldHeight / 270;
     const long rejectingRow = rowsWithRejections().back();
     return rejectingRow - static_cast<long>(drawsPerRow) * (lastSweptRow - y);
 }
@@ -74,8 +76,7 @@ const std::vector<Case>& cases() {
         {"settled", [] { return sceneWorld(2); }, 300},
         {"initialRejectingInAnEmptyRow", [] { return sceneWorld(0); }, 20, rejectionInRow(200)},
         {"busyRejectingInAMixedRow", [] { return sceneWorld(1); }, 20, rejectionInRow(120)},
-        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20,
-         rejectionInRow(lastSweptRow - 18)},
+        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20, rejectionInRow(250)},
         {"mixedRejectingInAMixedRow",
          [] { return randomWorld(41, {Air, Air, Stone, Water, Sand}); }, 200, rejectionInRow(30)},
         {"layeredRejectingInASparseRow", layeredWorld, 200, rejectionInRow(50)},
