@@ -20,7 +20,8 @@ void ignoreBrokenPipes();
 // From now on the first request to end (SIGINT, SIGTERM or SIGHUP; on Windows Ctrl+C,
 // Ctrl+Break or the close of the console the program is attached to) only notes that the
 // program is to end, so that it shuts down as after a close and the monitor gets its mode back.
-// A second one of the same kind ends the program at once, in case the shutdown hangs.
+// A second one of the same kind (on Windows, of any kind) ends the program at once, in case the
+// shutdown hangs.
 void catchEndSignals();
 bool endSignalReceived();
 
