@@ -21,6 +21,7 @@ void check(const bool& condition, std::string message) {
         return;
     }
     std::cout << message << std::endl;
+    showWhereOutputIsUnseen(message);
     std::exit(1);
 }
 
@@ -74,6 +75,7 @@ void run() {
 
 int main() {
     keepStandardDescriptorsOpen();
+    writeLineEndsAsIs();
     ignoreBrokenPipes();
     catchEndSignals();
     run();

@@ -1,22 +1,35 @@
 #pragma once
-// The program's dealings with its process: the standard descriptors, and the signals that
-// ask it to end.
+// The program's dealings with its process: the standard streams, and the requests from the
+// system to end. Each platform has a file of its own: process_posix.cpp, process_windows.cpp.
+
+#include <string>
 
 // Points each of descriptors 0, 1 and 2 that is closed at /dev/null. Otherwise the first file
 // the program opens, the X connection, would take the number of standard output and receive
-// the size line.
+// the size line. Windows has no such reuse, so there this does nothing.
 void keepStandardDescriptorsOpen();
 
+// Every line on standard output ends in \n alone, as written; on Windows the C runtime would
+// otherwise write \r\n.
+void writeLineEndsAsIs();
+
 // Standard output is best effort: a write to a pipe that nobody reads fails quietly instead of
-// ending the program.
+// ending the program. Windows has no SIGPIPE, so there this does nothing.
 void ignoreBrokenPipes();
 
-// From now on the first SIGINT, SIGTERM or SIGHUP only notes that the program is to end, so
-// that it shuts down as after a close and the monitor gets its mode back. A second one of the
-// same kind ends the program at once, in case the shutdown hangs.
+// From now on the first request to end (SIGINT, SIGTERM or SIGHUP; on Windows Ctrl+C,
+// Ctrl+Break or the close of the console the program is attached to) only notes that the
+// program is to end, so that it shuts down as after a close and the monitor gets its mode back.
+// A second one of the same kind (on Windows, of any kind) ends the program at once, in case the
+// shutdown hangs.
 void catchEndSignals();
 bool endSignalReceived();
 
-// Ends the process by the end signal that was received, with its default action, so that a
-// shell sees how the program ended. Returns when none was received.
+// Ends the process the way the received request ends a program by default, so that a shell
+// sees how it ended: by the signal, or on Windows with STATUS_CONTROL_C_EXIT. Returns when
+// none was received.
 void endByReceivedSignal();
+
+// Standard output is where a failure is reported. Where it leads nowhere, as for a Windows
+// program started from the desktop, the message is also shown in a box titled "Grainbox".
+void showWhereOutputIsUnseen(const std::string& message);

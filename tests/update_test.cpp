@@ -71,10 +71,19 @@ std::uint64_t runScript(int frames) {
     return hashWorld();
 }
 
+// The world after the script, for the 480 by 270 world. The rain and the tie-breaks draw from
+// the C library's rand, and Windows' C runtime has another generator than glibc (RAND_MAX
+// 32767), so the same input makes another world there.
+#ifdef _WIN32
+constexpr std::uint64_t pinnedWorld = 9027629708461945166u;
+#else
+constexpr std::uint64_t pinnedWorld = 9719944392737083176u;
+#endif
+
 TEST(Determinism, AScriptedRunEndsInThePinnedWorld) {
     const std::uint64_t hash = runScript(400);
     EXPECT_EQ(hash, runScript(400)) << "the same input gave another world";
-    EXPECT_EQ(hash, 9719944392737083176u);
+    EXPECT_EQ(hash, pinnedWorld);
     EXPECT_GT(countCells(Sand), 300);
     EXPECT_GT(countCells(Water), 100);
 }

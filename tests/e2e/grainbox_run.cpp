@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "expected_frame.h"
 
@@ -44,6 +45,17 @@ std::string grainboxBinary() {
     return configured != nullptr && *configured != '\0' ? configured : GRAINBOX_BUILT_BINARY;
 }
 
+std::vector<std::string> grainboxCommand() {
+    std::vector<std::string> command;
+    const char* launcher = std::getenv("GRAINBOX_LAUNCHER");
+    std::istringstream words(launcher != nullptr ? launcher : "");
+    for (std::string word; words >> word;) {
+        command.push_back(word);
+    }
+    command.push_back(grainboxBinary());
+    return command;
+}
+
 void GrainboxTest::startDesktop(const std::vector<std::string>& serverCommand,
                                 WindowManager manager) {
     server = std::make_unique<XServer>(serverCommand);
@@ -58,7 +70,7 @@ void GrainboxTest::startDesktop(const std::vector<std::string>& serverCommand,
 
 testing::AssertionResult GrainboxTest::start(const std::vector<std::string>& extraArguments,
                                              Output output) {
-    std::vector<std::string> arguments = {grainboxBinary()};
+    std::vector<std::string> arguments = grainboxCommand();
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     try {
         program = std::make_unique<ChildProcess>(arguments, server->display, output);

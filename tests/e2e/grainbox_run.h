@@ -24,6 +24,9 @@ inline constexpr auto sizeLine = "buffer.w=480 buffer.h=270\n";
 
 // The built program, or the one GRAINBOX_BINARY names (an installed copy, say).
 std::string grainboxBinary();
+// The command that starts it: the binary, after the words of GRAINBOX_LAUNCHER when that is
+// set (a wrapper that runs a Windows build under Wine, say).
+std::vector<std::string> grainboxCommand();
 
 enum class WindowManager { none, openbox };
 

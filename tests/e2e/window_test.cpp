@@ -37,14 +37,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, FirstFrame,
                          });
 
 TEST(StartupFailure, WithoutADisplayReportsThatGlfwCannotStart) {
-    ChildProcess program({grainboxBinary()}, "");
+    ChildProcess program(grainboxCommand(), "");
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
     EXPECT_EQ(program.output(), "failed to init glfw\n");
 }
 
 TEST(StartupFailure, WithoutGlxReportsThatTheWindowCannotBeCreated) {
     XServer server(xvfbCommand({}, Glx::disabled));
-    ChildProcess program({grainboxBinary()}, server.display);
+    ChildProcess program(grainboxCommand(), server.display);
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
     EXPECT_EQ(program.output(), "GLFW window creation failed\n");
 }

@@ -93,10 +93,16 @@ XClient::~XClient() {
 }
 
 Screenshot XClient::grab() {
-    const int screen = DefaultScreen(display);
+    // Asked each time: a program's mode switch may resize the screen, and Xlib's own record
+    // of the size follows only when the client handles the change event.
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
+                 &depth);
     Screenshot shot;
-    shot.width = DisplayWidth(display, screen);
-    shot.height = DisplayHeight(display, screen);
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
     const std::unique_ptr<XImage, ImageDeleter> image(XGetImage(
         display, DefaultRootWindow(display), 0, 0, shot.width, shot.height, AllPlanes, ZPixmap));
     if (!image) {

@@ -1,4 +1,4 @@
-#include "app/process.h"
+// The process layer on POSIX systems: descriptors, SIGPIPE and the end signals.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
+
+#include "app/process.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ void keepStandardDescriptorsOpen() {
         }
     }
 }
+
+void writeLineEndsAsIs() {}
 
 void ignoreBrokenPipes() {
     std::signal(SIGPIPE, SIG_IGN);
@@ -58,3 +62,6 @@ void endByReceivedSignal() {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+
+// A terminal, a pipe or a file is always given, or the descriptor is /dev/null on purpose.
+void showWhereOutputIsUnseen(const std::string&) {}
