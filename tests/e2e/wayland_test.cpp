@@ -18,18 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Screenshot scaledBy(const Screenshot& picture, int factor) {
-    Screenshot scaled{picture.width * factor, picture.height * factor, {}};
-    scaled.rgb.reserve(3 * static_cast<std::size_t>(scaled.width) * scaled.height);
-    for (int y = 0; y < scaled.height; ++y) {
-        for (int x = 0; x < scaled.width; ++x) {
-            const Colour colour = picture.at(x / factor, y / factor);
-            scaled.rgb.insert(scaled.rgb.end(), {colour.red, colour.green, colour.blue});
-        }
-    }
-    return scaled;
-}
-
 class OnWeston : public testing::Test {
   protected:
     void start(WestonOutput output) {
