@@ -32,11 +32,11 @@ void run() {
     skipWaylandWhereThereIsNone();
     check(glfwInit() != 0, "failed to init glfw");
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    letFullScreenWindowTakeTheMonitorSize();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
     check(window != nullptr, "GLFW window creation failed");
     glfwMakeContextCurrent(window);
-    coverMonitor(window, monitor);
     startPacing(monitor);
     glfwSetKeyCallback(window, key_callback);
     glfwSetMouseButtonCallback(window, mouse_button_callback);

@@ -64,21 +64,12 @@ bool onWayland() {
     return waylandDisplay() != nullptr;
 }
 
-void coverMonitor(GLFWwindow* window, GLFWmonitor* monitor) {
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    if (onWayland() || mode == nullptr) {
-        return;
+void letFullScreenWindowTakeTheMonitorSize() {
+    int major = 0, minor = 0, revision = 0;
+    glfwGetVersion(&major, &minor, &revision);
+    if (major > 3 || (major == 3 && minor >= 4)) {
+        glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     }
-    int width = 0, height = 0;
-    glfwGetWindowSize(window, &width, &height);
-    if (width == mode->width && height == mode->height) {
-        return;
-    }
-    // GLFW 3.4 gives a window that cannot be resized a fixed size in the hints to the window
-    // manager even when it is full screen, and window managers keep to them. Entering full
-    // screen anew replaces those hints with ones that leave the size to the window manager.
-    glfwSetWindowMonitor(window, nullptr, 0, 0, width, height, GLFW_DONT_CARE);
-    glfwSetWindowMonitor(window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
 
 std::string lostConnection() {

@@ -23,6 +23,7 @@ SIZE_LINE = b"buffer.w=480 buffer.h=270\n"
 TIMEOUT = 60
 STONE = (120, 120, 120)
 WHITE = (255, 255, 255)
+CLEAR_GREY = ((127, 127, 127), (128, 128, 128))
 
 # Linux input event codes, which mutter's remote desktop takes for keys and buttons.
 KEY_3, KEY_H, KEY_LEFTSHIFT, KEY_F4, KEY_LEFTALT, KEY_LEFTMETA = 4, 35, 42, 62, 56, 125
@@ -296,6 +297,24 @@ class Minimised(OnMutter):
                 self.minimise()
                 self.assertEndsWithinASecond(lambda: self.program.send_signal(number),
                                              -number)
+
+
+class LargerMonitor(OnMutter):
+    """The full-screen window takes the monitor's size; the picture stays at the top-left."""
+    width, height, scale = 2560, 1440, 1
+
+    def test_first_frame_is_at_the_top_left_with_grey_beside_it(self):
+        picture = expected_first_frame(1)
+
+        def shows_picture(shot):
+            if shot.at(1920, 0) not in CLEAR_GREY or shot.at(0, 1080) not in CLEAR_GREY:
+                return False
+            return all(shot.rgb[3 * y * shot.width:3 * (y * shot.width + picture.width)] ==
+                       picture.rgb[3 * y * picture.width:3 * (y + 1) * picture.width]
+                       for y in range(picture.height))
+
+        self.assertScreenShows(shows_picture, "the first frame from the top-left, grey beside")
+        self.assertEndsWithinASecond(lambda: self.desktop.shortcut(KEY_LEFTALT, KEY_F4), 0)
 
 
 if __name__ == "__main__":
