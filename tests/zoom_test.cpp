@@ -50,23 +50,24 @@ TEST_P(Zoom, TheBrushFindsTheCellThatThePixelUnderThePointerShows) {
     }
 }
 
-// Where each cell covers a whole number of pixels at four units a cell, window unit X shows
-// cell X / 4 exactly as at scale 1.
-TEST_P(Zoom, LeavesTheCursorAsItIsWhereFourUnitsMakeACell) {
-    const Scale scale = GetParam();
-    const double exact = 4.0 * scale.framebuffer / scale.window;
-    if (exact != pixelZoom(scale.framebuffer, scale.window)) {
-        GTEST_SKIP() << "a cell is not four units here";
-    }
-    for (const double cursor : {0.0, 3.9, 4.0, 517.25, 1919.875, -3.0}) {
-        EXPECT_EQ(cursorInCellQuarters(cursor, scale.framebuffer, scale.window), cursor);
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Scales, Zoom, testing::ValuesIn(scales), [](const auto& info) {
     return std::to_string(info.param.framebuffer) + "PixelsOver" +
            std::to_string(info.param.window) + "Units";
 });
+
+// Where each cell covers a whole number of pixels at four units a cell, window unit X shows
+// cell X / 4 exactly as at scale 1.
+TEST(ZoomAtWholeScales, LeavesTheCursorAsItIs) {
+    for (const Scale& scale : scales) {
+        if (4.0 * scale.framebuffer / scale.window != scale.expectedZoom) {
+            continue;
+        }
+        for (const double cursor : {0.0, 3.9, 4.0, 517.25, 1919.875, -3.0}) {
+            EXPECT_EQ(cursorInCellQuarters(cursor, scale.framebuffer, scale.window), cursor)
+                << scale.framebuffer << " pixels over " << scale.window << " units";
+        }
+    }
+}
 
 TEST(ZoomOfAMinimisedWindow, IsThePlainZoomAndLeavesTheCursorAlone) {
     EXPECT_EQ(pixelZoom(0, 0), zoom);
