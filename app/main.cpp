@@ -7,9 +7,12 @@
 #include <string>
 
 #include "app/input.h"
+#include "app/pacing.h"
+#include "app/presentation.h"
 #include "app/process.h"
 #include "app/update.h"
 #include "app/view.h"
+#include "app/window_system.h"
 #include "render/compose.h"
 #include "sim/world.h"
 
@@ -25,30 +28,17 @@ void check(const bool& condition, std::string message) {
     std::exit(1);
 }
 
-// The window has the monitor's size wherever the monitor does not switch to 1920 by 1080, and a
-// window manager may resize it after it opens; the viewport follows, so that the picture still
-// starts at the top-left corner, where the cursor positions are counted from.
-void fitViewportToWindow(GLFWwindow* window) {
-    int width = 0, height = 0;
-    glfwGetFramebufferSize(window, &width, &height);
-    glViewport(0, 0, width, height);
-}
-
-// Shows the buffer with its row 0 at the top, each pixel as a zoom-by-zoom block.
-void present(const PixelBuffer& buffer) {
-    glRasterPos2f(-1.0f, 1.0f);
-    glPixelZoom(float{zoom}, -float{zoom});
-    glDrawPixels(buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE, buffer.data.get());
-}
-
 // Start-up, the frame loop until the window is closed or an end signal arrives, and shutdown.
 void run() {
+    skipWaylandWhereThereIsNone();
     check(glfwInit() != 0, "failed to init glfw");
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    letFullScreenWindowTakeTheMonitorSize();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
     check(window != nullptr, "GLFW window creation failed");
     glfwMakeContextCurrent(window);
+    startPacing(monitor);
     glfwSetKeyCallback(window, key_callback);
     glfwSetMouseButtonCallback(window, mouse_button_callback);
 
@@ -57,15 +47,21 @@ void run() {
     initGame();
 
     while (glfwWindowShouldClose(window) == 0 && !endSignalReceived()) {
-        fitViewportToWindow(window);
+        if (!windowShown(window)) {
+            waitWhileMinimised();
+            continue;
+        }
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         updateGame(window);
         drawGame(buffer);
-        present(buffer);
-        glfwSwapBuffers(window);
+        presentFrame(window, buffer);
+        swapAndPace(window);
         glfwPollEvents();
     }
+    // GLFW reports a connection that the window system ended as a close request.
+    const std::string lost = lostConnection();
+    check(lost.empty(), lost);
 
     glfwDestroyWindow(window);
     glfwTerminate();

@@ -46,6 +46,7 @@ struct ChildProcess {
     std::optional<int> waitForExit(std::chrono::seconds timeout);
     bool running();
     void sendSignal(int signal);
+    pid_t processId() const { return pid; }
 
     // Everything read from its standard output so far.
     const std::string& output();

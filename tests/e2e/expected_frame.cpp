@@ -19,6 +19,18 @@ Screenshot zoomedPicture(const PixelBuffer& buffer) {
     return picture;
 }
 
+Screenshot scaledBy(const Screenshot& picture, int factor) {
+    Screenshot scaled{picture.width * factor, picture.height * factor, {}};
+    scaled.rgb.reserve(3 * static_cast<std::size_t>(scaled.width) * scaled.height);
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x) {
+            const Colour colour = picture.at(x / factor, y / factor);
+            scaled.rgb.insert(scaled.rgb.end(), {colour.red, colour.green, colour.blue});
+        }
+    }
+    return scaled;
+}
+
 Screenshot initialPicture() {
     initGame();
     PixelBuffer buffer(worldWidth, worldHeight, rgbChannels);

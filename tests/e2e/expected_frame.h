@@ -9,6 +9,9 @@
 // The buffer at the program's zoom, as the window shows it from its top-left corner.
 Screenshot zoomedPicture(const PixelBuffer& buffer);
 
+// Each pixel of the picture as a factor by factor block, as a scaled output shows it.
+Screenshot scaledBy(const Screenshot& picture, int factor);
+
 // The picture of the first frame after start-up.
 Screenshot initialPicture();
 

@@ -11,17 +11,6 @@
 
 namespace {
 
-// Keeps the screen of a failed check as a PPM picture named after the test.
-std::string saveForInspection(const Screenshot& shot) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".ppm";
-    std::replace(name.begin(), name.end(), '/', '_');
-    std::ofstream out(name, std::ios::binary);
-    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(shot.rgb.data()), static_cast<long>(shot.rgb.size()));
-    return name;
-}
-
 // A window manager that follows the desktop conventions names its check window on the root
 // once it manages the screen.
 bool windowManagerReady(Display* display) {
@@ -39,6 +28,16 @@ bool windowManagerReady(Display* display) {
 }
 
 }  // namespace
+
+std::string saveForInspection(const Screenshot& shot) {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name() + ".ppm";
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::ofstream out(name, std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), static_cast<long>(shot.rgb.size()));
+    return name;
+}
 
 std::string grainboxBinary() {
     const char* configured = std::getenv("GRAINBOX_BINARY");

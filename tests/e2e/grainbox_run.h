@@ -22,6 +22,9 @@ inline constexpr Colour sandColour = materialColour(Sand);
 inline constexpr Colour white = {255, 255, 255};
 inline constexpr auto sizeLine = "buffer.w=480 buffer.h=270\n";
 
+// Keeps the screen of a failed check as a PPM picture named after the test; returns its name.
+std::string saveForInspection(const Screenshot& shot);
+
 // The built program, or the one GRAINBOX_BINARY names (an installed copy, say).
 std::string grainboxBinary();
 // The command that starts it: the binary, after the words of GRAINBOX_LAUNCHER when that is

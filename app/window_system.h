@@ -1,0 +1,23 @@
+#pragma once
+// Which window system GLFW talks to, and what only that window system needs: the program
+// runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for both.
+
+#include <string>
+
+// Before glfwInit: where there is no Wayland session to connect to at all, GLFW 3.4 goes
+// straight to X11 instead of trying Wayland first and printing an error on the terminal.
+void skipWaylandWhereThereIsNone();
+
+// After glfwInit: whether GLFW's Wayland backend runs.
+bool onWayland();
+
+// Before the window is made. GLFW 3.4 gives a window that cannot be resized its first size as
+// fixed limits, also when it is full screen, under X11 and Wayland alike, and window managers
+// and compositors keep to them: where the monitor does not switch to 1920 by 1080, the window
+// would cover only part of it. With 3.4 the full-screen window is therefore made resizable, so
+// that it takes the monitor's size as with GLFW 3.3; the user cannot resize it anyway.
+void letFullScreenWindowTakeTheMonitorSize();
+
+// A line saying why the window system ended the connection (a Wayland compositor rejecting the
+// window, say), or empty while it is open. GLFW reports a lost connection as a close request.
+std::string lostConnection();

@@ -1,0 +1,85 @@
+// The window systems of Linux: X11, or Wayland where GLFW has and chooses that backend.
+#include <GLFW/glfw3.h>
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/window_system.h"
+
+namespace {
+
+// GLFW 3.4's init hint for the platform and its X11 value; GLFW 3.3 ignores the hint.
+constexpr int platformHint = 0x00050003;
+constexpr int platformX11 = 0x00060004;
+
+struct wl_display;
+// The first member of libwayland's wl_interface, which has kept its layout since 1.0.
+struct WaylandInterface {
+    const char* name;
+};
+using GetWaylandDisplay = wl_display* (*)();
+using GetDisplayError = int (*)(wl_display*);
+using GetProtocolError = std::uint32_t (*)(wl_display*, const WaylandInterface**, std::uint32_t*);
+
+bool isSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Only GLFW builds with the Wayland backend have the function, and it answers NULL unless that
+// backend runs.
+wl_display* waylandDisplay() {
+    const auto get =
+        reinterpret_cast<GetWaylandDisplay>(dlsym(RTLD_DEFAULT, "glfwGetWaylandDisplay"));
+    return get != nullptr ? get() : nullptr;
+}
+
+// GLFW links or loads libwayland-client whenever its Wayland backend runs.
+void* waylandClientLibrary() {
+    return dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+}
+
+std::string protocolError(void* library, wl_display* display) {
+    const auto get =
+        reinterpret_cast<GetProtocolError>(dlsym(library, "wl_display_get_protocol_error"));
+    const WaylandInterface* interface = nullptr;
+    std::uint32_t id = 0;
+    const std::uint32_t code = get != nullptr ? get(display, &interface, &id) : 0;
+    const std::string object = interface != nullptr ? interface->name : "an object";
+    return "the Wayland compositor rejected the window: protocol error " + std::to_string(code) +
+           " on " + object;
+}
+
+}  // namespace
+
+void skipWaylandWhereThereIsNone() {
+    if (!isSet("WAYLAND_DISPLAY") && !isSet("WAYLAND_SOCKET") && !isSet("XDG_RUNTIME_DIR")) {
+        glfwInitHint(platformHint, platformX11);
+    }
+}
+
+bool onWayland() {
+    return waylandDisplay() != nullptr;
+}
+
+std::string lostConnection() {
+    wl_display* display = waylandDisplay();
+    void* library = display != nullptr ? waylandClientLibrary() : nullptr;
+    if (library == nullptr) {
+        return "";
+    }
+    const auto getError = reinterpret_cast<GetDisplayError>(dlsym(library, "wl_display_get_error"));
+    const int error = getError != nullptr ? getError(display) : 0;
+    std::string message;
+    if (error == EPROTO) {
+        message = protocolError(library, display);
+    } else if (error != 0) {
+        message =
+            std::string("the Wayland compositor ended the connection: ") + std::strerror(error);
+    }
+    dlclose(library);
+    return message;
+}

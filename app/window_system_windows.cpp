@@ -1,0 +1,12 @@
+// Windows has one window system, and GLFW reports no lost connection on it.
+#include "app/window_system.h"
+
+void skipWaylandWhereThereIsNone() {}
+
+bool onWayland() {
+    return false;
+}
+
+std::string lostConnection() {
+    return "";
+}

@@ -1,0 +1,33 @@
+#pragma once
+// A private headless weston, a Wayland compositor with one output and no input devices, for
+// native Wayland clients; stopped, with its runtime folder removed, when dropped.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "x_client.h"
+
+struct WestonOutput {
+    int width = 1920;  // in logical units, as weston counts its output
+    int height = 1080;
+    int scale = 1;
+    // Seconds without input after which weston blanks the output and stops repainting; 0 never.
+    int idleSeconds = 0;
+};
+
+struct Weston {
+    // Starts weston in a runtime folder of its own and points WAYLAND_DISPLAY and
+    // XDG_RUNTIME_DIR of this process, and so of the programs it starts, at it.
+    explicit Weston(WestonOutput output);
+    ~Weston();
+    Weston(const Weston&) = delete;
+    Weston& operator=(const Weston&) = delete;
+
+    // The output as weston-screenshooter saves it, in pixels; empty when it saved nothing.
+    Screenshot grab();
+
+  private:
+    std::string runtimeFolder;
+    pid_t pid = -1;
+};
