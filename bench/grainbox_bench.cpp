@@ -63,6 +63,11 @@ double allocationsPerFrame(Frame frame) {
     return double(heapAllocationCount() - before) / frames;
 }
 
+// Frames timed in a row from one restored world: the pause around each restore costs far
+// more than a frame where reading the thread's CPU time is slow, as under Wine. Eight frames
+// from a scene still show that scene.
+constexpr int framesPerRestore = 8;
+
 template <class Step>
 void timeFrames(benchmark::State& state, const World& start, Step step) {
     world = start;
@@ -70,9 +75,12 @@ void timeFrames(benchmark::State& state, const World& start, Step step) {
         state.PauseTiming();
         world = start;
         state.ResumeTiming();
-        step();
-        benchmark::ClobberMemory();
+        for (int frame = 0; frame < framesPerRestore; ++frame) {
+            step();
+            benchmark::ClobberMemory();
+        }
     }
+    state.counters["frames"] = framesPerRestore;
 }
 
 // Composition leaves the world as it is, so it needs no restoring between frames.
@@ -107,15 +115,18 @@ void registerBenchmarks() {
     })->Unit(benchmark::kMicrosecond);
 }
 
-// Google Benchmark's console output, keeping each benchmark's CPU time for the ratios: the
-// median when the runs are repeated, else the one run. CPU time, because on a shared machine
-// the wall clock also counts the time other programs had the processor.
+// Google Benchmark's console output, keeping each benchmark's CPU time per frame for the
+// ratios: the median when the runs are repeated, else the one run. CPU time, because on a
+// shared machine the wall clock also counts the time other programs had the processor.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                microseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
+                const auto frames = run.counters.find("frames");
+                microseconds[run.run_name.str()] =
+                    run.GetAdjustedCPUTime() /
+                    (frames != run.counters.end() ? frames->second.value : 1.0);
             }
         }
         ConsoleReporter::ReportRuns(runs);
