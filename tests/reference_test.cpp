@@ -21,13 +21,16 @@
 
 namespace {
 
-// A world to start from, how many frames to run, and where in the column generator's stream
-// both runs start.
+constexpr int noRejectingRow = -1;
+
+// A world to start from, how many frames to run, and the row whose draws start where a row
+// throws an output away, given as in a world of 270 rows; with none, the column generator
+// starts where the program's does.
 struct Case {
     const char* name;
     World (*start)();
     int frames;
-    long firstWord = 0;
+    int rejectingRowOf270 = noRejectingRow;
 };
 
 World sceneWorld(int scene) {
@@ -60,11 +63,15 @@ World layeredWorld() {
     return world;
 }
 
-// Starts the runs so that the frame's draws for a row begin where a row throws an output away:
-// rows run from the bottom up, 475 draws each. The row is given as in a world of 270 rows and
-// scaled to the world's height, so that it keeps its kind (empty, mixed, full).
-long rejectionInRow(int rowOf270) {
-    const int y = rowOf270 * worldHeight / 270;
+// Where in the column generator's stream both runs start: for a rejecting row, so that the
+// frame's draws for that row begin where a row throws an output away (rows run from the bottom
+// up, 475 draws each). The row is scaled to the world's height, so that it keeps its kind
+// (empty, mixed, full). Found only when a case runs, since finding it takes a scan.
+long firstWord(const Case& c) {
+    if (c.rejectingRowOf270 == noRejectingRow) {
+        return 0;
+    }
+    const int y = c.rejectingRowOf270 * worldHeight / 270;
     const long rejectingRow = rowsWithRejections().back();
     return rejectingRow - static_cast<long>(drawsPerRow) * (lastSweptRow - y);
 }
@@ -74,13 +81,13 @@ const std::vector<Case>& cases() {
         {"initial", [] { return sceneWorld(0); }, 300},
         {"busy", [] { return sceneWorld(1); }, 300},
         {"settled", [] { return sceneWorld(2); }, 300},
-        {"initialRejectingInAnEmptyRow", [] { return sceneWorld(0); }, 20, rejectionInRow(200)},
-        {"busyRejectingInAMixedRow", [] { return sceneWorld(1); }, 20, rejectionInRow(120)},
-        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20, rejectionInRow(250)},
+        {"initialRejectingInAnEmptyRow", [] { return sceneWorld(0); }, 20, 200},
+        {"busyRejectingInAMixedRow", [] { return sceneWorld(1); }, 20, 120},
+        {"settledRejectingInABoxedInRow", [] { return sceneWorld(2); }, 20, 250},
         {"mixedRejectingInAMixedRow",
-         [] { return randomWorld(41, {Air, Air, Stone, Water, Sand}); }, 200, rejectionInRow(30)},
-        {"layeredRejectingInASparseRow", layeredWorld, 200, rejectionInRow(50)},
-        {"layeredRejectingInAFullRow", layeredWorld, 200, rejectionInRow(150)},
+         [] { return randomWorld(41, {Air, Air, Stone, Water, Sand}); }, 200, 30},
+        {"layeredRejectingInASparseRow", layeredWorld, 200, 50},
+        {"layeredRejectingInAFullRow", layeredWorld, 200, 150},
     };
     return all;
 }
@@ -116,7 +123,8 @@ Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
 
 Recorded runTheProgram(const Case& c) {
     columnGenerator = ColumnGenerator{};
-    for (long i = 0; i < c.firstWord; ++i) {
+    const long start = firstWord(c);
+    for (long i = 0; i < start; ++i) {
         columnGenerator();
     }
     return run(c, [] { sweepWorld(); }, drawGame, [] { return columnGenerator(); });
@@ -124,7 +132,7 @@ Recorded runTheProgram(const Case& c) {
 
 Recorded runTheReference(const Case& c) {
     std::mt19937 generator;
-    generator.discard(c.firstWord);
+    generator.discard(firstWord(c));
     return run(
         c, [&] { referenceSweep(generator); }, referenceCompose,
         [&] { return static_cast<std::uint32_t>(generator()); });
@@ -159,13 +167,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TheProgram,
 // The cases that start where rows throw outputs away do meet one in their first frame.
 TEST(TheReferenceCases, ThatStartAtARejectionMeetOneInTheFirstFrame) {
     for (const Case& c : cases()) {
-        if (c.firstWord == 0) {
+        if (c.rejectingRowOf270 == noRejectingRow) {
             continue;
         }
         world = c.start();
         std::mt19937 generator, noRejection;
-        generator.discard(c.firstWord);
-        noRejection.discard(c.firstWord + std::int64_t{drawsPerRow} * (lastSweptRow + 1));
+        const long start = firstWord(c);
+        generator.discard(start);
+        noRejection.discard(start + std::int64_t{drawsPerRow} * (lastSweptRow + 1));
         referenceSweep(generator);
         EXPECT_NE(generator, noRejection) << c.name;
     }

@@ -20,20 +20,42 @@ bool rejectsFrom(long start) {
 
 // A word w throws itself away at draw i over the range r = 476 - i when the low word of
 // w x r falls below 2^32 mod r; a row starting i words earlier may then reject.
-std::vector<long> findRowsWithRejections() {
-    std::vector<std::uint32_t> thresholds(drawsPerRow);
+struct DrawLimits {
+    std::uint32_t ranges[drawsPerRow];
+    std::uint32_t thresholds[drawsPerRow];
+};
+
+DrawLimits drawLimits() {
+    DrawLimits limits{};
     for (int i = 0; i < drawsPerRow; ++i) {
-        const std::uint32_t range = sweptColumnCount - i;
-        thresholds[i] = (0u - range) % range;
+        limits.ranges[i] = sweptColumnCount - i;
+        limits.thresholds[i] = (0u - limits.ranges[i]) % limits.ranges[i];
     }
+    return limits;
+}
+
+// Whether the word falls below the threshold at some draw. Without a branch, so that the
+// compiler vectorises it: nearly every word of the stream is turned away here.
+bool mayBeThrownAway(std::uint32_t w, const DrawLimits& limits) {
+    bool below = false;
+    for (int i = 0; i < drawsPerRow; ++i) {
+        below |= w * limits.ranges[i] < limits.thresholds[i];
+    }
+    return below;
+}
+
+std::vector<long> findRowsWithRejections() {
+    const DrawLimits limits = drawLimits();
     std::vector<long> rows;
     std::mt19937 stream;
     for (long word = 0; static_cast<int>(rows.size()) < rowsWanted; ++word) {
         const std::uint32_t w = static_cast<std::uint32_t>(stream());
+        if (!mayBeThrownAway(w, limits)) {
+            continue;
+        }
         for (int i = 0; i < drawsPerRow && i <= word; ++i) {
-            const std::uint32_t low = w * static_cast<std::uint32_t>(sweptColumnCount - i);
-            if (low < thresholds[i] && (rows.empty() || rows.back() < word - i) &&
-                rejectsFrom(word - i)) {
+            const bool below = w * limits.ranges[i] < limits.thresholds[i];
+            if (below && (rows.empty() || rows.back() < word - i) && rejectsFrom(word - i)) {
                 rows.push_back(word - i);
                 break;
             }
