@@ -91,6 +91,7 @@ class MutterDesktop:
             WAYLAND_DISPLAY="grainbox-test")
         os.mkdir(self.environment["XDG_RUNTIME_DIR"], 0o700)
         self.processes = []
+        self.input = None
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         try:
             self._start()
@@ -203,6 +204,12 @@ class MutterDesktop:
         return subprocess.Popen([PROGRAM], env=self.environment, stdout=subprocess.PIPE)
 
     def stop(self):
+        # With a remote desktop session still open, mutter takes its time to end on SIGTERM.
+        if self.input is not None:
+            try:
+                self._session("Stop")
+            except GLib.Error:
+                pass
         for process in reversed(self.processes):
             process.terminate()
             try:
