@@ -1,7 +1,5 @@
 #include "grainbox_run.h"
 
-#include <X11/Xatom.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -11,20 +9,27 @@
 
 namespace {
 
-// A window manager that follows the desktop conventions names its check window on the root
-// once it manages the screen.
-bool windowManagerReady(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+bool rootHasProperty(Display* display, const char* name) {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* value = nullptr;
-    const int result = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                          XA_WINDOW, &type, &format, &count, &remaining, &value);
+    const int result = XGetWindowProperty(
+        display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1, False,
+        AnyPropertyType, &type, &format, &count, &remaining, &value);
     if (value != nullptr) {
         XFree(value);
     }
-    return result == Success && count == 1;
+    return result == Success && count > 0;
+}
+
+// Openbox names its check window on the root as soon as it takes over the screen, and its
+// theme only once it has loaded the theme's fonts. On a system whose font caches are not
+// built yet, that takes seconds, and a window mapped in between is never managed: it stays
+// unmapped, and GLFW 3.4 waits for it to show without end.
+bool openboxReady(Display* display) {
+    return rootHasProperty(display, "_NET_SUPPORTING_WM_CHECK") &&
+           rootHasProperty(display, "_OB_THEME");
 }
 
 }  // namespace
@@ -62,7 +67,7 @@ void GrainboxTest::startDesktop(const std::vector<std::string>& serverCommand,
     if (manager == WindowManager::openbox) {
         windowManager = std::make_unique<ChildProcess>(
             std::vector<std::string>{"openbox", "--sm-disable"}, server->display);
-        ASSERT_TRUE(waitUntil([&] { return windowManagerReady(client->display); }, startTimeout))
+        ASSERT_TRUE(waitUntil([&] { return openboxReady(client->display); }, startTimeout))
             << "openbox did not take over the screen";
     }
 }
