@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -49,13 +50,17 @@ Weston::Weston(WestonOutput output) {
         throw std::runtime_error("cannot make a runtime folder for weston");
     }
     runtimeFolder = folder;
+    // No panel: weston 14's desktop shell often keeps its panel above a full-screen window, over
+    // the picture that the output is to show whole.
+    const std::string config = runtimeFolder + "/weston.ini";
+    std::ofstream(config) << "[shell]\npanel-position=none\n";
     setenv("XDG_RUNTIME_DIR", folder, 1);
     setenv("WAYLAND_DISPLAY", socketName, 1);
     pid = spawn(
         {"weston", "--backend=headless-backend.so", "--use-pixman",
          "--width=" + std::to_string(output.width), "--height=" + std::to_string(output.height),
          "--scale=" + std::to_string(output.scale), std::string("--socket=") + socketName,
-         "--idle-time=" + std::to_string(output.idleSeconds), "--debug"},
+         "--idle-time=" + std::to_string(output.idleSeconds), "--config=" + config, "--debug"},
         silence);
     // Weston makes the socket's lock file first and the socket once it listens; the desktop
     // shell, which maps windows, starts right after.
