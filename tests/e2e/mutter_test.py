@@ -21,6 +21,7 @@ PROGRAM = os.environ["GRAINBOX_BINARY"]
 FRAME_TOOL = os.environ["GRAINBOX_FRAME_TOOL"]
 SIZE_LINE = b"buffer.w=480 buffer.h=270\n"
 TIMEOUT = 60
+GRAB_TIMEOUT = 10  # for one frame of the screen cast, which takes well under a second
 STONE = (120, 120, 120)
 WHITE = (255, 255, 255)
 CLEAR_GREY = ((127, 127, 127), (128, 128, 128))
@@ -189,13 +190,21 @@ class MutterDesktop:
             self.key(code, False)
 
     def grab(self):
-        """One frame of the screen cast."""
+        """One frame of the screen cast. Once in a while a consumer of the cast gets no frame at
+        all (seen with mutter 48, just after a window was minimised); a new one then does."""
         shot = os.path.join(self.folder, "shot.rgb")
-        subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % self.node,
-                        "num-buffers=1", "!", "videoconvert", "!", "video/x-raw,format=RGB",
-                        "!", "filesink", "location=" + shot],
-                       env=self.environment, check=True, timeout=TIMEOUT,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            try:
+                subprocess.run(["gst-launch-1.0", "-q", "pipewiresrc", "path=%d" % self.node,
+                                "num-buffers=1", "!", "videoconvert", "!",
+                                "video/x-raw,format=RGB", "!", "filesink", "location=" + shot],
+                               env=self.environment, check=True, timeout=GRAB_TIMEOUT,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                break
+            except subprocess.TimeoutExpired:
+                if time.monotonic() > deadline:
+                    raise
         with open(shot, "rb") as data:
             rgb = data.read()
         return Picture(self.width, self.height, rgb)
