@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         SmallWorld{"SandStopsOnTheBottomRow",
                    {{100, 100, Sand}},
                    {{100, bottomRow, Sand}},
-                   {.sweeps = 200}},
+                   {.sweeps = worldHeight}},  // more than the fall takes
         SmallWorld{"ARunOfSandFallsTogether",
                    {{100, 100, Sand}, {100, 101, Sand}, {100, 102, Sand}},
                    {{100, 101, Sand}, {100, 102, Sand}, {100, 103, Sand}}},
@@ -244,9 +244,9 @@ TEST(Sweep, MatchesShufflingAndSweepingEveryRowWhateverTheRowsHold) {
     clearWorld();
     for (int x = 100; x < 140; ++x) {
         world[x][20] = Sand;  // a falling band, so the busy rows change from frame to frame
-        world[x + 200][150] = Water;
+        world[x + 150][150] = Water;
     }
-    world[300][151] = Stone;
+    world[250][151] = Stone;
     const std::vector<WorldColumn> start = world;
     ColumnGenerator generator = columnGenerator;
     std::srand(21);

@@ -55,9 +55,10 @@ TEST(Swap, ExchangesTwoCellsInEitherOrder) {
 
 TEST(Swap, WithItselfOrAnEqualCellChangesNothing) {
     initGame();
-    world[479][269] = Sand;
-    swap(479, 269, 479, 269);
-    EXPECT_EQ(world[479][269], Sand);
+    const int x = worldWidth - 1, y = worldHeight - 1;
+    world[x][y] = Sand;
+    swap(x, y, x, y);
+    EXPECT_EQ(world[x][y], Sand);
 
     swap(28, 50, 29, 50);
     EXPECT_EQ(world[28][50], Stone);
