@@ -6,12 +6,11 @@
 #include <iostream>
 #include <string>
 
+#include "app/frame_loop.h"
 #include "app/input.h"
-#include "app/pacing.h"
-#include "app/presentation.h"
 #include "app/process.h"
 #include "app/update.h"
-#include "app/view.h"
+#include "app/window.h"
 #include "app/window_system.h"
 #include "render/compose.h"
 #include "sim/world.h"
@@ -32,13 +31,8 @@ void check(const bool& condition, std::string message) {
 void run() {
     skipWaylandWhereThereIsNone();
     check(glfwInit() != 0, "failed to init glfw");
-    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
-    letFullScreenWindowTakeTheMonitorSize();
-    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
+    GLFWwindow* window = openFullScreenWindow();
     check(window != nullptr, "GLFW window creation failed");
-    glfwMakeContextCurrent(window);
-    startPacing(monitor);
     glfwSetKeyCallback(window, key_callback);
     glfwSetMouseButtonCallback(window, mouse_button_callback);
 
@@ -46,19 +40,10 @@ void run() {
     std::cout << "buffer.w=" << buffer.w << " buffer.h=" << buffer.h << std::endl;
     initGame();
 
-    while (glfwWindowShouldClose(window) == 0 && !endSignalReceived()) {
-        if (!windowShown(window)) {
-            waitWhileMinimised();
-            continue;
-        }
-        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+    runFrameLoop(window, buffer, [&] {
         updateGame(window);
         drawGame(buffer);
-        presentFrame(window, buffer);
-        swapAndPace(window);
-        glfwPollEvents();
-    }
+    });
     // GLFW reports a connection that the window system ended as a close request.
     const std::string lost = lostConnection();
     check(lost.empty(), lost);

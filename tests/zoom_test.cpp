@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/presentation.h"
 #include "app/tools.h"
 #include "app/view.h"
 
@@ -73,6 +74,19 @@ TEST(ZoomOfAMinimisedWindow, IsThePlainZoomAndLeavesTheCursorAlone) {
     EXPECT_EQ(pixelZoom(0, 0), zoom);
     EXPECT_EQ(pixelZoom(3840, 0), zoom);
     EXPECT_EQ(cursorInCellQuarters(100.5, 0, 0), 100.5);
+}
+
+// The sizes come from GLFW's events: each callback's latest size is the one the brush maps by.
+TEST(WindowSizeEvents, TheBrushMapsTheCursorByTheLatestSizes) {
+    window_size_callback(nullptr, 1920, 1080);
+    framebuffer_size_callback(nullptr, 1920, 1080);
+    EXPECT_EQ(cursorInPicture({1000, 500}).x, 1000);
+    // 4.4 pixels a cell, drawn at 4: the pixel under the cursor shows a cell further on.
+    framebuffer_size_callback(nullptr, 2112, 1188);
+    EXPECT_DOUBLE_EQ(cursorInPicture({1000, 500}).x, 1100);
+    EXPECT_DOUBLE_EQ(cursorInPicture({1000, 500}).y, 550);
+    window_size_callback(nullptr, 2112, 1188);
+    EXPECT_EQ(cursorInPicture({1000, 500}).x, 1000);
 }
 
 }  // namespace

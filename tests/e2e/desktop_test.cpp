@@ -18,6 +18,19 @@ bool isClearGrey(Colour colour) {
            (colour.red == 127 || colour.red == 128);
 }
 
+// The brush square around window pixel (400, 400), with Air around it.
+bool stoneOnlyOnCells98To102(const Screenshot& screen) {
+    for (int x = 97; x <= 103; ++x) {
+        for (int y = 97; y <= 103; ++y) {
+            const bool inSquare = x >= 98 && x <= 102 && y >= 98 && y <= 102;
+            if ((screen.cell(x, y) == stoneColour) != inSquare) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 class OtherScreens : public GrainboxTest, public testing::WithParamInterface<ScreenSize> {
   protected:
     void SetUp() override { startDesktop(xvfbCommand(GetParam()), WindowManager::openbox); }
@@ -37,19 +50,8 @@ TEST_P(OtherScreens, ShowThePictureFromTheTopLeftAndPaintUnderTheCursor) {
 
     client->tapKey(XK_3);
     holdLeftButtonAt(400, 400);
-    EXPECT_TRUE(screenShows(
-        [](const Screenshot& screen) {
-            for (int x = 97; x <= 103; ++x) {
-                for (int y = 97; y <= 103; ++y) {
-                    const bool inSquare = x >= 98 && x <= 102 && y >= 98 && y <= 102;
-                    if ((screen.cell(x, y) == stoneColour) != inSquare) {
-                        return false;
-                    }
-                }
-            }
-            return true;
-        },
-        "Stone on cells 98 to 102 and nowhere around them"));
+    EXPECT_TRUE(
+        screenShows(stoneOnlyOnCells98To102, "Stone on cells 98 to 102 and nowhere around them"));
     releaseLeftButton();
     EXPECT_TRUE(closesWithStatusZero());
 }
@@ -61,6 +63,44 @@ INSTANTIATE_TEST_SUITE_P(UnderOpenbox, OtherScreens,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// The part of the screen that a window at its top-left corner covers.
+Screenshot topLeftPart(const Screenshot& shot, int width, int height) {
+    Screenshot part{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        const auto row = shot.rgb.begin() + 3 * static_cast<std::ptrdiff_t>(y) * shot.width;
+        part.rgb.insert(part.rgb.end(), row, row + 3 * width);
+    }
+    return part;
+}
+
+// After the window has opened, something resizes it, as a window manager does: here the test's
+// own client, on the window that no window manager manages. The picture still starts at the
+// window's top-left corner, and the brush still paints under the pointer.
+class ResizedWindow : public GrainboxTest {};
+
+TEST_F(ResizedWindow, ShowsThePictureFromItsTopLeftAndPaintsUnderTheCursor) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(screenBecomes(initialPicture()));
+    constexpr ScreenSize resized = {1366, 768};
+    XResizeWindow(client->display, window, resized.width, resized.height);
+    XSync(client->display, False);
+    const Screenshot picture = initialPicture();
+    EXPECT_TRUE(screenShows(
+        [&](const Screenshot& shot) {
+            return differences(topLeftPart(shot, resized.width, resized.height), picture).empty();
+        },
+        "the picture's top-left part in the resized window",
+        [&](const Screenshot& shot) {
+            return differences(topLeftPart(shot, resized.width, resized.height), picture);
+        }));
+    client->tapKey(XK_3);
+    holdLeftButtonAt(400, 400);
+    EXPECT_TRUE(
+        screenShows(stoneOnlyOnCells98To102, "Stone on cells 98 to 102 and nowhere around them"));
+    releaseLeftButton();
+    EXPECT_TRUE(closesWithStatusZero());
+}
 
 class UnwritableOutput : public GrainboxTest, public testing::WithParamInterface<Output> {};
 

@@ -1,0 +1,20 @@
+#include "app/window.h"
+
+#include <GLFW/glfw3.h>
+
+#include "app/frame_loop.h"
+#include "app/view.h"
+#include "app/window_system.h"
+
+GLFWwindow* openFullScreenWindow() {
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+    letFullScreenWindowTakeTheMonitorSize();
+    GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    glfwMakeContextCurrent(window);
+    startFrames(window, monitor);
+    return window;
+}
