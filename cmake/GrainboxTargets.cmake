@@ -29,3 +29,24 @@ function(grainbox_library name folder)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${include_dir}/${folder} SYMBOLIC)
     target_include_directories(${name} PUBLIC ${include_dir})
 endfunction()
+
+# Settles an optional part's ON, OFF or AUTO once what it needs has been looked for: AUTO
+# becomes ON where `found` holds, and OFF with a word where it does not; ON without what it
+# needs is an error. The option's variable then holds ON or OFF for the rest of the configure;
+# its cached value stays, so that AUTO decides again each time.
+macro(grainbox_decide option found needs)
+    set(${option}_REQUIRED OFF)
+    if(${option} STREQUAL AUTO)
+        if(${found})
+            set(${option} ON)
+        else()
+            set(${option} OFF)
+            message(STATUS "${option} is off: ${needs} is not found")
+        endif()
+    elseif(${option})
+        set(${option}_REQUIRED ON)
+        if(NOT ${found})
+            message(FATAL_ERROR "${option} needs ${needs}, or configure with -D${option}=OFF")
+        endif()
+    endif()
+endmacro()
