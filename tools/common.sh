@@ -1,0 +1,63 @@
+# What the project's scripts share, sourced by each of them from the top of the repository:
+#
+#   . tools/common.sh
+#
+# fail MESSAGE         prints "SCRIPT: MESSAGE" on standard error and ends the script with 1
+# as_root COMMAND...   runs the command as root: itself when root, else through sudo
+# install_missing PACKAGE...
+#                      installs, with apt-get, those of the Debian packages that are not
+#                      installed yet; touches apt not at all when all of them are
+# apt_quietly ARGUMENTS...
+#                      apt-get ARGUMENTS as root, without questions, its output shown only when
+#                      it fails
+# stage NAME COMMAND...
+#                      runs a stage of a test command between two lines that name it, the
+#                      second with the seconds it took
+#
+# It also defines the package lists, one for each purpose (tools/packages.sh).
+
+. "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
+
+fail() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+install_missing() {
+    local package missing=()
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing ${missing[*]}"
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+}
+
+apt_quietly() {
+    local output
+    if ! output=$(as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@" 2>&1); then
+        echo "$output" >&2
+        return 1
+    fi
+}
+
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    echo "== $name: $((SECONDS - start)) s"
+}

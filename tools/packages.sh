@@ -1,0 +1,24 @@
+# The Debian packages each purpose needs, one list a purpose, sourced through tools/common.sh.
+# A script installs the lists of what it does with install_missing.
+
+# Building the program, and running it on any machine (Mesa's software drivers).
+program_packages=(cmake g++ make libglfw3-dev libgl-dev libhwy-dev libgl1-mesa-dri)
+# The unit tests, the benchmark and the format check of the test build.
+test_packages=(googletest libgtest-dev libbenchmark-dev clang-format-19)
+# The end-to-end tests on private X servers, with and without a window manager.
+e2e_packages=(xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
+    libx11-dev libxtst-dev libxrandr-dev libpng-dev)
+# The Debian package: its build, and its checks.
+deb_packages=(dpkg-dev file librsvg2-bin)
+deb_check_packages=(lintian man-db binutils desktop-file-utils file devscripts)
+# GLFW's other builds: 3.4 built from source; the Wayland compositors with their session.
+wayland_packages=(dpkg-dev pkg-config libwayland-dev libxkbcommon-dev libxcursor-dev
+    libxinerama-dev libxi-dev weston mutter dbus-daemon pipewire wireplumber
+    gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    python3-gi gir1.2-glib-2.0)
+# The Windows build, and its tests under Wine.
+windows_packages=(cmake make dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+    librsvg2-bin icoutils zip nsis)
+windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
+# The ARM cross-build and its emulator.
+arm64_packages=(cmake make g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
