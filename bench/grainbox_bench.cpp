@@ -18,7 +18,7 @@
 #include "reference/scenes.h"
 #include "render/compose.h"
 #include "sim/sweep.h"
-#include "sim/vector_kernels.h"
+#include "sim/vector_targets.h"
 
 namespace {
 

@@ -7,20 +7,6 @@ ColumnGenerator columnGenerator;
 namespace {
 
 constexpr int stateSize = ColumnGenerator::stateSize;
-constexpr int shiftSize = 397;                        // the twist's middle word is this far on
-constexpr int lastUnwrapped = stateSize - shiftSize;  // from here the middle word wraps around
-
-std::uint32_t twisted(std::uint32_t word, std::uint32_t next, std::uint32_t middle) {
-    const std::uint32_t y = (word & 0x80000000u) | (next & 0x7fffffffu);
-    return middle ^ (y >> 1) ^ (0x9908b0dfu & (0u - (y & 1)));  // the matrix where y is odd
-}
-
-std::uint32_t tempered(std::uint32_t y) {
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680u;
-    y ^= (y << 15) & 0xefc60000u;
-    return y ^ (y >> 18);
-}
 
 // Moves the words still to come to the front and appends fresh blocks after them until the
 // run of `count` words is there.
@@ -38,20 +24,10 @@ void refill(ColumnGenerator& generator, int count) {
 
 }  // namespace
 
-// Word i needs the old words i + 1 and i + 397, wrapping around the state to new words.
-void twistAndTemperOneByOne(std::uint32_t* state, std::uint32_t* out) {
-    for (int i = 0; i < stateSize; ++i) {
-        const int next = i + 1 < stateSize ? i + 1 : 0;
-        const int middle = i < lastUnwrapped ? i + shiftSize : i - lastUnwrapped;
-        state[i] = twisted(state[i], state[next], state[middle]);
-        out[i] = tempered(state[i]);
-    }
-}
-
 ColumnGenerator::ColumnGenerator(std::uint32_t seed) {
     state[0] = seed;
     for (int i = 1; i < stateSize; ++i) {
-        state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
+        state[i] = mt19937::seedMultiplier * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
     }
 }
 

@@ -6,10 +6,11 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/vector_kernels.h"
+#include "sim/mt19937.h"
+#include "sim/vector_targets.h"
 
 struct ColumnGenerator {
-    static constexpr int stateSize = 624;
+    static constexpr int stateSize = mt19937::stateSize;
     // The longest run of words that upcomingWords shows at once.
     static constexpr int longestRun = 2 * stateSize;
     // Room after the state for copies of its first words, and after the words for the vector
@@ -17,7 +18,7 @@ struct ColumnGenerator {
     static constexpr int vectorSlack = widestVector;
 
     // Default state: seed 5489, as std::mt19937.
-    explicit ColumnGenerator(std::uint32_t seed = 5489);
+    explicit ColumnGenerator(std::uint32_t seed = mt19937::defaultSeed);
 
     // The next word.
     std::uint32_t operator()();
@@ -44,6 +45,7 @@ const std::uint32_t* upcomingWords(ColumnGenerator& generator, int count);
 // Takes `count` words that upcomingWords has just shown.
 void takeWords(ColumnGenerator& generator, int count);
 
-// The twist and tempering of one block, word by word: the definition that the vector forms
-// follow, which tests compare them with.
-void twistAndTemperOneByOne(std::uint32_t* state, std::uint32_t* out);
+// The vector loop behind the words: one MT19937 twist of the stateSize words of `state` in
+// place, and the tempered new words written to `out`. The twist uses the widestVector words
+// after the state for copies of new words.
+void twistAndTemperBlock(std::uint32_t* state, std::uint32_t* out);

@@ -23,6 +23,13 @@ using SwapOffsets = std::array<std::uint32_t, paddedDrawsPerRow>;
 // Makes one row's draws.
 void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets);
 
+// The vector loop behind the draws, by Lemire's multiply-shift, `count` at a time (a multiple
+// of widestVector): offsets[i] is the high word of words[i] * ranges[i]. False when some draw
+// would throw its word away, that is when the low word falls below thresholds[i]; offsets are
+// then unspecified. `offsets` may be null to only check.
+bool drawWithoutRejection(const std::uint32_t* words, const std::uint32_t* ranges,
+                          const std::uint32_t* thresholds, int count, std::uint32_t* offsets);
+
 // Advances the generator exactly as one row's draws would.
 void skipColumnOrder(ColumnGenerator& generator);
 

@@ -2,7 +2,6 @@
 
 #include "sim/sweep_rules.h"
 #include "sim/swept_cells.h"
-#include "sim/vector_kernels.h"
 
 void countParticlesByRow(RowCounts& counts) {
     counts.fill(0);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "sim/vector_kernels.h"
+#include "sim/vector_targets.h"
 
 // The kernels run at the target until the end of the scope, then at the best one again.
 struct UsingVectorTarget {

@@ -1,0 +1,134 @@
+// The counts of particles and of movable particles by row, a vector of rows at a time.
+// This file is compiled once per vector target.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "sim/particle_rows_kernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <algorithm>
+
+#include "sim/particle_rows.h"
+#include "sim/sweep_rules.h"
+#include "sim/swept_cells.h"
+#include "sim/vector_targets.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace grainbox::HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Never wider than the room the callers leave after their arrays.
+using Cells = hn::CappedTag<std::int32_t, widestVector>;
+using Words = hn::CappedTag<std::uint32_t, widestVector>;
+
+constexpr std::int32_t sweptRowCount = lastSweptRow + 1;
+
+// Bit code x materialCount + target: whether a particle of the code may move into a cell of
+// the target code. Materials that stay put have no bits.
+constexpr std::uint32_t movesIntoMatrix = [] {
+    std::uint32_t matrix = 0;
+    for (std::int32_t code = 0; code < materialCount; ++code) {
+        matrix |= rulesByCode.movesInto[code] << (code * materialCount);
+    }
+    return matrix;
+}();
+static_assert(materialCount * materialCount <= 32,
+              "the vector counts keep every material's moves in one 32-bit word");
+
+// 1 in the lanes where the set (one bit per index) holds the lane's index, else 0.
+template <class V>
+V inSet(Cells d, std::uint32_t set, V index) {
+    return hn::And(
+        hn::BitCast(d, hn::Shr(hn::BitCast(Words(), hn::Set(d, set)), hn::BitCast(Words(), index))),
+        hn::Set(d, 1));
+}
+
+HWY_INLINE hn::Vec<Cells> load(Cells d, std::int32_t x, std::int32_t y) {
+    return hn::LoadU(d, reinterpret_cast<const std::int32_t*>(world[x].data() + y));
+}
+
+// 1 in the lanes of rows y on whose cell (x, y) holds a particle.
+HWY_INLINE hn::Vec<Cells> particles(Cells d, std::int32_t x, std::int32_t y) {
+    return inSet(d, rulesByCode.particles, load(d, x, y));
+}
+
+// 1 in the lanes whose cell (x, y) holds a particle that may move: it has an open cell to
+// fall into, or it spreads and has an open cell beside it.
+HWY_INLINE hn::Vec<Cells> movable(Cells d, std::int32_t x, std::int32_t y) {
+    const auto codes = load(d, x, y);
+    const auto row = hn::Mul(codes, hn::Set(d, materialCount));  // this code's bits in the matrix
+    const auto openTo = [&](std::int32_t atX, std::int32_t atY) {
+        return inSet(d, movesIntoMatrix, hn::Add(row, load(d, atX, atY)));
+    };
+    const auto fall = hn::Or(openTo(x, y + 1), hn::Or(openTo(x - 1, y + 1), openTo(x + 1, y + 1)));
+    const auto side =
+        hn::And(inSet(d, rulesByCode.spreading, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
+    return hn::Or(fall, side);
+}
+
+// Adds up a per-cell count over the swept columns, for the rows first to last, a vector of
+// rows at a time. The columns are the outer loop, so that the world is read in its memory
+// order; the sums wait in memory between columns. No vector reaches past the swept rows: the
+// last one starts early enough, and only its rows that no vector before it has are stored.
+template <class PerCell>
+HWY_INLINE void sumRows(std::int32_t first, std::int32_t last, std::int32_t* counts,
+                        PerCell perCell) {
+    const Cells d;
+    const auto lanes = static_cast<std::int32_t>(hn::Lanes(d));
+    const std::int32_t vectors = (last - first + lanes) / lanes;
+    std::int32_t starts[sweptRowCount];
+    for (std::int32_t v = 0; v < vectors; ++v) {
+        starts[v] = std::min(first + v * lanes, sweptRowCount - lanes);
+    }
+    HWY_ALIGN std::int32_t sums[sweptRowCount + hn::MaxLanes(d)] = {};
+    for (std::int32_t x = firstSweptColumn; x <= lastSweptColumn; ++x) {
+        for (std::int32_t v = 0; v < vectors; ++v) {
+            std::int32_t* sum = sums + v * lanes;
+            hn::Store(hn::Add(hn::Load(d, sum), perCell(d, x, starts[v])), d, sum);
+        }
+    }
+    for (std::int32_t v = 0; v < vectors; ++v) {
+        const std::int32_t from = first + v * lanes, to = std::min(from + lanes - 1, last);
+        const std::int32_t* sum = sums + v * lanes;  // lane 0 is row starts[v]
+        std::copy(sum + (from - starts[v]), sum + (to - starts[v]) + 1, counts + from);
+    }
+}
+
+// All the swept rows is the common range (the particle count always takes it). With the range
+// a constant, the compiler unrolls the loop over the vectors of rows; on an AVX-512 Xeon the
+// count then took about 40 % less time.
+template <class PerCell>
+void sumRowsInRange(std::int32_t first, std::int32_t last, std::int32_t* counts, PerCell perCell) {
+    if (first == 0 && last == lastSweptRow) {
+        sumRows(0, lastSweptRow, counts, perCell);
+    } else {
+        sumRows(first, last, counts, perCell);
+    }
+}
+
+void SumRowsOf(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
+    // Lambdas, not the functions themselves, so that each sum inlines its count.
+    if (what == CellCount::particles) {
+        sumRowsInRange(first, last, counts,
+                       [](Cells d, std::int32_t x, std::int32_t y) { return particles(d, x, y); });
+    } else {
+        sumRowsInRange(first, last, counts,
+                       [](Cells d, std::int32_t x, std::int32_t y) { return movable(d, x, y); });
+    }
+}
+
+}  // namespace grainbox::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace grainbox {
+
+HWY_EXPORT(SumRowsOf);
+
+}  // namespace grainbox
+
+static_assert(lastSweptRow + 1 >= widestVector, "a vector of rows fits in the swept rows");
+
+void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
+    HWY_DYNAMIC_DISPATCH(grainbox::SumRowsOf)(what, first, last, counts);
+}
+#endif
