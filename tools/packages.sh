@@ -14,7 +14,7 @@ deb_check_packages=(lintian man-db binutils desktop-file-utils file devscripts)
 # GLFW's other builds: 3.4 built from source; the Wayland compositors with their session.
 wayland_packages=(dpkg-dev pkg-config libwayland-dev libxkbcommon-dev libxcursor-dev
     libxinerama-dev libxi-dev weston mutter dbus-daemon pipewire wireplumber
-    gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    gstreamer1.0-pipewire gstreamer1.0-tools gstreamer1.0-plugins-base
     python3-gi gir1.2-glib-2.0)
 # The Windows build, and its tests under Wine.
 windows_packages=(cmake make dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64

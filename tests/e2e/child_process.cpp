@@ -9,12 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
-#include <thread>
+
+#include "wait.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto pollInterval = std::chrono::milliseconds(20);
+constexpr auto stopTimeout = 10s;
 
 // A shell starts programs with default signal actions and nothing blocked; the test's own
 // settings must not leak into what is measured.
@@ -65,53 +65,87 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::function<void(
     return pid;
 }
 
+void silenceOutput() {
+    const int devNull = open("/dev/null", O_WRONLY);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+}
+
+void applyEnvironment(const Environment& environment) {
+    for (const auto& [name, value] : environment) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+}
+
 // A pid of 0 or less would signal a whole process group, or every process there is.
 void stopProcess(pid_t pid) {
     if (pid <= 0) {
         return;
     }
     kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) {
-            return;
-        }
-        std::this_thread::sleep_for(pollInterval);
+    if (!waitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, stopTimeout)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::string& display,
-                           Output output) {
+bool awaitProcess(pid_t pid, std::chrono::milliseconds timeout) {
+    if (pid <= 0) {
+        return false;
+    }
+    if (waitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, timeout)) {
+        return true;
+    }
+    stopProcess(pid);
+    return false;
+}
+
+Pipe::Pipe() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         throw lastError("pipe failed");
     }
+    readEnd = fds[0];
+    writeEnd = fds[1];
+}
+
+Pipe::~Pipe() {
+    close(readEnd);
+    close(writeEnd);
+}
+
+int Pipe::take(int& end) {
+    const int descriptor = end;
+    end = -1;
+    return descriptor;
+}
+
+void Pipe::close(int& end) {
+    if (end >= 0) {
+        ::close(end);
+    }
+    end = -1;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
+                           const Environment& environment, Output output) {
+    Pipe pipe;
     if (output == Output::readerGone) {
-        close(fds[0]);
-        fds[0] = -1;
+        pipe.close(pipe.readEnd);
     }
-    try {
-        pid = spawn(arguments, [&] {
-            if (output == Output::closed) {
-                close(STDOUT_FILENO);
-            } else {
-                dup2(fds[1], STDOUT_FILENO);
-            }
-            if (display.empty()) {
-                unsetenv("DISPLAY");
-            } else {
-                setenv("DISPLAY", display.c_str(), 1);
-            }
-        });
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    outputFd = fds[0];
+    pid = spawn(arguments, [&] {
+        if (output == Output::closed) {
+            ::close(STDOUT_FILENO);
+        } else {
+            dup2(pipe.writeEnd, STDOUT_FILENO);
+        }
+        applyEnvironment(environment);
+    });
+    outputFd = pipe.take(pipe.readEnd);
     if (outputFd >= 0) {
         fcntl(outputFd, F_SETFL, O_NONBLOCK);
     }
@@ -145,19 +179,20 @@ void ChildProcess::sendSignal(int signal) {
     }
 }
 
-std::optional<Ending> ChildProcess::waitForEnd(std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (running() && Clock::now() < deadline) {
-        readAvailableOutput();
-        std::this_thread::sleep_for(pollInterval);
-    }
+std::optional<Ending> ChildProcess::waitForEnd(std::chrono::milliseconds timeout) {
+    waitUntil(
+        [&] {
+            readAvailableOutput();
+            return !running();
+        },
+        timeout);
     if (!waitStatus) {
         return std::nullopt;
     }
     return endingOf(*waitStatus);
 }
 
-std::optional<int> ChildProcess::waitForExit(std::chrono::seconds timeout) {
+std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
     const std::optional<Ending> ending = waitForEnd(timeout);
     return ending ? ending->exitStatus : std::nullopt;
 }

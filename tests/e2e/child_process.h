@@ -5,17 +5,42 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+// Variables to set in a child's environment, each to its value, or unset where it has none.
+using Environment = std::map<std::string, std::optional<std::string>>;
 
 // Starts `arguments[0]` (searched in PATH) in a new process, running `prepare` in the child
 // first. The child starts with the default action for every signal, as from a shell, and is
 // killed when the test process dies. Throws std::system_error when the process cannot be made.
 pid_t spawn(const std::vector<std::string>& arguments, const std::function<void()>& prepare);
 
+// In a child about to start: standard output and standard error go nowhere, for servers whose
+// messages would only clutter the test's output.
+void silenceOutput();
+// In a child about to start: the environment changed as it says.
+void applyEnvironment(const Environment& environment);
+
 // Sends SIGTERM, then SIGKILL if the process does not end in time, and reaps it.
 void stopProcess(pid_t pid);
+// Waits up to the timeout for the process to end by itself and reaps it; stops it otherwise.
+// True when it ended by itself.
+bool awaitProcess(pid_t pid, std::chrono::milliseconds timeout);
+
+// Both ends of a pipe, closed when it goes unless taken.
+struct Pipe {
+    Pipe();  // throws std::system_error when the pipe cannot be made
+    ~Pipe();
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int take(int& end);  // the descriptor, no longer closed by the pipe
+    void close(int& end);
+    int readEnd = -1;
+    int writeEnd = -1;
+};
 
 // How a process ended: the status it exited with, or the signal that ended it.
 struct Ending {
@@ -31,19 +56,19 @@ enum class Output {
 };
 
 struct ChildProcess {
-    // Starts the program with DISPLAY set to `display`, or unset when it is empty. Standard
-    // error goes to the test's own.
-    ChildProcess(const std::vector<std::string>& arguments, const std::string& display,
+    // Starts the program with its environment changed as `environment` says. Standard error
+    // goes to the test's own.
+    ChildProcess(const std::vector<std::string>& arguments, const Environment& environment,
                  Output output = Output::captured);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // How the process ended, once it has within the timeout.
-    std::optional<Ending> waitForEnd(std::chrono::seconds timeout);
+    std::optional<Ending> waitForEnd(std::chrono::milliseconds timeout);
     // The exit status once the process has exited within the timeout; nothing if it was
     // ended by a signal or is still running.
-    std::optional<int> waitForExit(std::chrono::seconds timeout);
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running();
     void sendSignal(int signal);
     pid_t processId() const { return pid; }

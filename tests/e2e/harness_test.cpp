@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "grainbox_run.h"
+#include "on_desktop.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ class ForkFailure : public testing::Test {
 
 TEST_F(ForkFailure, StartingAProgramIsAnErrorAtOnce) {
     forksLeft = 0;
-    EXPECT_THROW(ChildProcess({"true"}, ""), std::system_error);
+    EXPECT_THROW(ChildProcess({"true"}, {}), std::system_error);
 }
 
 TEST_F(ForkFailure, StartingAnXServerIsAnErrorAtOnce) {
@@ -90,7 +90,10 @@ TEST_F(ForkFailure, StartingAnXServerIsAnErrorAtOnce) {
 
 // The X server starts, the program cannot: start() says why, and stopping everything
 // signals only the server.
-class ProgramForkFailure : public GrainboxTest {};
+class ProgramForkFailure : public OnDesktop {
+  protected:
+    void SetUp() override { startDesktop(desktopNamed("X11Xvfb")); }
+};
 
 TEST_F(ProgramForkFailure, FailsTheStartAndSignalsNoOneElse) {
     forksLeft = 0;
@@ -100,8 +103,7 @@ TEST_F(ProgramForkFailure, FailsTheStartAndSignalsNoOneElse) {
     EXPECT_NE(std::string(started.message()).find("fork failed"), std::string::npos)
         << started.message();
     program.reset();
-    client.reset();
-    server.reset();
+    desktop = {};
     EXPECT_TRUE(widePidCalls.empty()) << joined(widePidCalls);
     widePidCalls.clear();
 }

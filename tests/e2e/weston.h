@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "x_client.h"
+#include "child_process.h"
+#include "image.h"
 
 struct WestonOutput {
     int width = 1920;  // in logical units, as weston counts its output
@@ -17,15 +18,17 @@ struct WestonOutput {
 };
 
 struct Weston {
-    // Starts weston in a runtime folder of its own and points WAYLAND_DISPLAY and
-    // XDG_RUNTIME_DIR of this process, and so of the programs it starts, at it.
+    // Starts weston in a runtime folder of its own; returns once it takes clients.
     explicit Weston(WestonOutput output);
     ~Weston();
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;
 
+    // What a program needs in its environment to connect: the socket and the runtime folder,
+    // and no X display to fall back to.
+    Environment environment() const;
     // The output as weston-screenshooter saves it, in pixels; empty when it saved nothing.
-    Screenshot grab();
+    Image grab();
 
   private:
     std::string runtimeFolder;

@@ -6,12 +6,9 @@
 
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string recordedErrors;
 
@@ -75,11 +72,6 @@ Window findBelow(Display* display, Window parentWindow, const std::string& title
 
 }  // namespace
 
-Colour Screenshot::at(int x, int y) const {
-    const std::uint8_t* pixel = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
-    return {pixel[0], pixel[1], pixel[2]};
-}
-
 XClient::XClient(const std::string& name) : display(XOpenDisplay(name.c_str())) {
     if (display == nullptr) {
         throw std::runtime_error("cannot connect to X display " + name);
@@ -92,7 +84,7 @@ XClient::~XClient() {
     XCloseDisplay(display);
 }
 
-Screenshot XClient::grab() {
+Image XClient::grab() {
     // Asked each time: a program's mode switch may resize the screen, and Xlib's own record
     // of the size follows only when the client handles the change event.
     Window root = 0;
@@ -100,7 +92,7 @@ Screenshot XClient::grab() {
     unsigned int width = 0, height = 0, border = 0, depth = 0;
     XGetGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
                  &depth);
-    Screenshot shot;
+    Image shot;
     shot.width = static_cast<int>(width);
     shot.height = static_cast<int>(height);
     const std::unique_ptr<XImage, ImageDeleter> image(XGetImage(
@@ -162,6 +154,35 @@ void XClient::sendDeleteWindow(Window window) {
     XSync(display, False);
 }
 
+bool XClient::rootHasProperty(const char* name) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* value = nullptr;
+    const int result = XGetWindowProperty(
+        display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1, False,
+        AnyPropertyType, &type, &format, &count, &remaining, &value);
+    if (value != nullptr) {
+        XFree(value);
+    }
+    return result == Success && count > 0;
+}
+
+void XClient::iconify(Window window) {
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+}
+
+void XClient::mapRaised(Window window) {
+    XMapRaised(display, window);
+    XSync(display, False);
+}
+
+void XClient::resize(Window window, int width, int height) {
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+}
+
 void XClient::key(unsigned long keysym, bool press) {
     const KeyCode code = XKeysymToKeycode(display, keysym);
     if (code == 0) {
@@ -169,11 +190,6 @@ void XClient::key(unsigned long keysym, bool press) {
     }
     XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
     XSync(display, False);
-}
-
-void XClient::tapKey(unsigned long keysym) {
-    key(keysym, true);
-    key(keysym, false);
 }
 
 void XClient::moveMouse(int x, int y) {
@@ -188,15 +204,4 @@ void XClient::leftButton(bool press) {
 
 std::string takeXErrors() {
     return std::exchange(recordedErrors, std::string());
-}
-
-bool waitUntil(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }

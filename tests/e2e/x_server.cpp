@@ -12,13 +12,6 @@ namespace {
 
 constexpr int readyTimeoutMs = 60'000;
 
-// The server's own messages would only clutter the test's output.
-void silence() {
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-}
-
 // The server writes its display number and a line break to the descriptor once it accepts
 // clients; an empty result means it never did.
 std::string readDisplayNumber(int fd) {
@@ -53,24 +46,14 @@ std::vector<std::string> xorgCommand(const std::string& config, const std::strin
 }
 
 XServer::XServer(std::vector<std::string> command) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    command.insert(command.end(), {"-displayfd", std::to_string(fds[1])});
-    try {
-        pid = spawn(command, [&] {
-            silence();
-            fcntl(fds[1], F_SETFD, 0);  // the one descriptor the server is to keep
-        });
-    } catch (...) {
-        close(fds[0]);
-        close(fds[1]);
-        throw;
-    }
-    close(fds[1]);
-    const std::string number = readDisplayNumber(fds[0]);
-    close(fds[0]);
+    Pipe ready;
+    command.insert(command.end(), {"-displayfd", std::to_string(ready.writeEnd)});
+    pid = spawn(command, [&] {
+        silenceOutput();
+        fcntl(ready.writeEnd, F_SETFD, 0);  // the one descriptor the server is to keep
+    });
+    ready.close(ready.writeEnd);
+    const std::string number = readDisplayNumber(ready.readEnd);
     if (number.empty()) {
         stopProcess(pid);
         throw std::runtime_error(command.front() + " did not start");

@@ -1,0 +1,231 @@
+#include "on_desktop.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "sim/world.h"
+
+namespace {
+
+// The buffer at the program's zoom, as the window shows it from its top-left corner.
+Image zoomedPicture(const PixelBuffer& buffer) {
+    Image picture{buffer.w, buffer.h, {}};
+    picture.rgb.assign(buffer.data.get(), buffer.data.get() + buffer.byteCount());
+    return scaledBy(picture, zoom);
+}
+
+std::string describeEnding(ChildProcess& program) {
+    const std::optional<Ending> ending = program.waitForEnd(0s);
+    if (!ending) {
+        return "runs";
+    }
+    if (ending->signal) {
+        return "was ended by signal " + std::to_string(*ending->signal);
+    }
+    return "ended with exit status " + std::to_string(*ending->exitStatus);
+}
+
+}  // namespace
+
+std::string grainboxBinary() {
+    const char* configured = std::getenv("GRAINBOX_BINARY");
+    return configured != nullptr && *configured != '\0' ? configured : GRAINBOX_BUILT_BINARY;
+}
+
+std::vector<std::string> grainboxCommand() {
+    std::vector<std::string> command;
+    const char* launcher = std::getenv("GRAINBOX_LAUNCHER");
+    std::istringstream words(launcher != nullptr ? launcher : "");
+    for (std::string word; words >> word;) {
+        command.push_back(word);
+    }
+    command.push_back(grainboxBinary());
+    return command;
+}
+
+Image expectedFirstFrame(int scale) {
+    initGame();
+    PixelBuffer buffer(worldWidth, worldHeight, rgbChannels);
+    drawGame(buffer);
+    return scaledBy(zoomedPicture(buffer), scale);
+}
+
+bool isClearGrey(Colour colour) {
+    return colour.red == colour.green && colour.green == colour.blue &&
+           (colour.red == 127 || colour.red == 128);
+}
+
+bool firstFrameShown(const Screenshot& screen) {
+    return screen.cell(30, 50) == stoneColour && screen.cell(60, 50) == stoneColour;
+}
+
+bool stoneSquareOnlyAround(const Screenshot& screen, int centreX, int centreY) {
+    for (int x = centreX - 3; x <= centreX + 3; ++x) {
+        for (int y = centreY - 3; y <= centreY + 3; ++y) {
+            const bool inSquare = std::abs(x - centreX) <= 2 && std::abs(y - centreY) <= 2;
+            if (screen.cell(x, y) != (inSquare ? stoneColour : airColour)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void OnDesktop::startDesktop(const DesktopRow& desktopRow) {
+    row = desktopRow;
+    desktop = row.start();
+}
+
+testing::AssertionResult OnDesktop::start(const std::vector<std::string>& extraArguments,
+                                          Output output) {
+    if (desktop.openPage) {
+        desktop.openPage();
+    } else {
+        std::vector<std::string> arguments = grainboxCommand();
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        try {
+            program = std::make_unique<ChildProcess>(arguments, desktop.environment, output);
+        } catch (const std::exception& error) {
+            return testing::AssertionFailure() << error.what();
+        }
+    }
+    Screenshot screen;
+    if (waitUntil(
+            [&] {
+                screen = grab();
+                return firstFrameShown(screen) || (program && !program->running());
+            },
+            startTimeout) &&
+        firstFrameShown(screen)) {
+        return testing::AssertionSuccess();
+    }
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the screen never showed the first frame's stone bar and cup";
+    if (program) {
+        failure << "; the program " << describeEnding(*program) << "; output: \""
+                << program->output() << "\"";
+    }
+    return failure << "; the screen is kept in " << keepForInspection(screen.image);
+}
+
+Screenshot OnDesktop::grab() {
+    // A screenshot tool may now and then save nothing.
+    Image image;
+    if (!waitUntil(
+            [&] {
+                image = desktop.grab();
+                return image.width > 0 && image.height > 0;
+            },
+            frameTimeout)) {
+        throw std::runtime_error("the desktop gave no screen");
+    }
+    return {image, zoom * row.scale};
+}
+
+testing::AssertionResult OnDesktop::screenShows(
+    const ScreenCheck& shows, const std::string& what,
+    const std::function<std::string(const Screenshot&)>& explain) {
+    Screenshot screen;
+    if (waitUntil(
+            [&] {
+                screen = grab();
+                return shows(screen);
+            },
+            frameTimeout)) {
+        return testing::AssertionSuccess();
+    }
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the " << screen.image.width << "x" << screen.image.height << " screen never showed "
+            << what;
+    if (explain) {
+        failure << "; " << explain(screen);
+    }
+    if (program) {
+        failure << "; the program " << describeEnding(*program);
+    }
+    return failure << "; it is kept in " << keepForInspection(screen.image);
+}
+
+testing::AssertionResult OnDesktop::screenBecomes(const Image& expected) {
+    Screenshot screen;
+    if (waitUntil(
+            [&] {
+                screen = grab();
+                return differences(screen.image, expected).empty();
+            },
+            frameTimeout)) {
+        return testing::AssertionSuccess();
+    }
+    testing::AssertionResult failure = testing::AssertionFailure();
+    failure << "the " << screen.image.width << "x" << screen.image.height
+            << " screen never showed the expected " << expected.width << "x" << expected.height
+            << " picture from its top-left corner: " << differences(screen.image, expected);
+    if (program) {
+        failure << "; the program " << describeEnding(*program);
+    }
+    return failure << "; kept in " << keepForInspection(screen.image, &expected);
+}
+
+testing::AssertionResult OnDesktop::closesWithStatusZero() {
+    desktop.closeWindow();
+    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    if (!ending) {
+        return testing::AssertionFailure() << "the program did not exit after the close request";
+    }
+    if (ending->signal) {
+        return testing::AssertionFailure() << "the program was ended by signal " << *ending->signal;
+    }
+    if (*ending->exitStatus != 0) {
+        return testing::AssertionFailure() << "exit status " << *ending->exitStatus;
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult OnDesktop::endsWithinASecondOf(int signal) {
+    program->sendSignal(signal);
+    const auto sent = std::chrono::steady_clock::now();
+    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    const auto took = std::chrono::steady_clock::now() - sent;
+    if (!ending) {
+        return testing::AssertionFailure() << "the program did not end";
+    }
+    if (ending->signal != signal) {
+        return testing::AssertionFailure()
+               << "the program ended with exit status " << ending->exitStatus.value_or(-1);
+    }
+    if (took > 1s) {
+        return testing::AssertionFailure()
+               << "the program took "
+               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+               << " ms to end";
+    }
+    return testing::AssertionSuccess();
+}
+
+void OnDesktop::pointAtCell(int x, int y) {
+    const int cellPixels = zoom * row.scale;
+    desktop.movePointer(cellPixels * x + cellPixels / 2, cellPixels * y + cellPixels / 2);
+}
+
+void OnDesktop::holdLeftButtonOnCell(int x, int y) {
+    pointAtCell(x, y);
+    desktop.leftButton(true);
+}
+
+void OnDesktop::releaseLeftButton() {
+    desktop.leftButton(false);
+}
+
+void OnDesktop::holdKey(Key key) {
+    desktop.key(key, true);
+}
+
+void OnDesktop::releaseKey(Key key) {
+    desktop.key(key, false);
+}
+
+void OnDesktop::tapKey(Key key) {
+    holdKey(key);
+    releaseKey(key);
+}

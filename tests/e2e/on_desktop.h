@@ -1,0 +1,92 @@
+#pragma once
+// The program under test on a desktop of the table, used as a person uses it, and the checks
+// the behaviours share. Each test gets its own desktop and program; both stop when it ends.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/view.h"
+#include "child_process.h"
+#include "desktop.h"
+#include "render/compose.h"
+#include "wait.h"
+
+inline constexpr auto startTimeout = 60s;
+inline constexpr auto frameTimeout = 60s;
+inline constexpr Colour airColour = materialColour(Air);
+inline constexpr Colour stoneColour = materialColour(Stone);
+inline constexpr Colour waterColour = materialColour(Water);
+inline constexpr Colour sandColour = materialColour(Sand);
+inline constexpr Colour white = {255, 255, 255};
+inline constexpr auto sizeLine = "buffer.w=480 buffer.h=270\n";
+
+// The built program, or the one GRAINBOX_BINARY names (an installed copy, say).
+std::string grainboxBinary();
+// The command that starts it: the binary, after the words of GRAINBOX_LAUNCHER when that is
+// set (a wrapper that runs a Windows build under Wine, say).
+std::vector<std::string> grainboxCommand();
+
+// The picture of the first frame after start-up, at the zoom of a screen of that many pixels
+// per screen unit, as the window shows it from its top-left corner.
+Image expectedFirstFrame(int scale = 1);
+// The grey the window is cleared to, where the picture does not reach.
+bool isClearGrey(Colour colour);
+
+// A screen as the checks read it: the image, and how many of its pixels a cell's side covers.
+struct Screenshot {
+    Image image;
+    int cellPixels = zoom;
+    // The colour shown for world cell (x, y), read at its top-left pixel.
+    Colour cell(int x, int y) const { return image.at(cellPixels * x, cellPixels * y); }
+};
+using ScreenCheck = std::function<bool(const Screenshot&)>;
+
+// The stone bar and cup of the first frame.
+bool firstFrameShown(const Screenshot& screen);
+// Stone on the 5 by 5 cells around (x, y), and Air on the cells around those.
+bool stoneSquareOnlyAround(const Screenshot& screen, int x, int y);
+
+class OnDesktop : public testing::Test {
+  protected:
+    void startDesktop(const DesktopRow& desktopRow);
+    // Starts the program and waits, as a user does, until it shows its first frame.
+    testing::AssertionResult start(const std::vector<std::string>& extraArguments = {},
+                                   Output output = Output::captured);
+
+    Screenshot grab();
+    // Polls the screen until `shows` holds for it. Otherwise the failure names `what`, adds
+    // what `explain` says of the last screen, and keeps that screen in a file.
+    testing::AssertionResult screenShows(
+        const ScreenCheck& shows, const std::string& what,
+        const std::function<std::string(const Screenshot&)>& explain = nullptr);
+    // Polls the screen until it shows the image from its top-left corner, wherever both reach.
+    // Otherwise the failure keeps the screen, the image and their differences in files.
+    testing::AssertionResult screenBecomes(const Image& expected);
+    // Closes the window through the desktop; the program must end with exit status 0.
+    testing::AssertionResult closesWithStatusZero();
+    // The program must end by the signal, and within a second of it.
+    testing::AssertionResult endsWithinASecondOf(int signal);
+
+    // Moves the pointer onto the middle of world cell (x, y) of the picture.
+    void pointAtCell(int x, int y);
+    void holdLeftButtonOnCell(int x, int y);
+    void releaseLeftButton();
+    void holdKey(Key key);
+    void releaseKey(Key key);
+    void tapKey(Key key);
+
+    DesktopRow row;
+    // Declared in the order they start; they stop the other way round.
+    Desktop desktop;
+    std::unique_ptr<ChildProcess> program;
+};
+
+// A behaviour run on each desktop of its table.
+class OnEachDesktop : public OnDesktop, public testing::WithParamInterface<DesktopRow> {
+  protected:
+    void SetUp() override { startDesktop(GetParam()); }
+};
