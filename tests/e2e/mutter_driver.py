@@ -16,7 +16,8 @@ It prints "ready WIDTH HEIGHT" once mutter runs, then answers each command line 
     key NAME down|up     a key by its place on the keyboard: Digit0 to Digit3, Numpad0 to
                          Numpad2, KeyW, KeyS
     close                Alt+F4, which closes the window that has the focus
-    minimise             Super+H, which minimises it
+    minimise             Super+H, which minimises it, and waits until the monitor's
+                         picture has changed
     quit                 stops everything and ends; so do the end of the input and SIGTERM
 """
 
@@ -182,6 +183,20 @@ class MutterDesktop:
         for code in reversed(codes):
             self.key(code, False)
 
+    def minimise(self):
+        before = os.path.join(self.folder, "before.png")
+        after = os.path.join(self.folder, "after.png")
+        self.grab(before)
+        self.shortcut(KEY_LEFTMETA, KEY_H)
+
+        def changed():
+            self.grab(after)
+            with open(before, "rb") as first, open(after, "rb") as second:
+                return first.read() != second.read()
+
+        if not wait_until(changed, interval=0):
+            raise RuntimeError("the window did not go from the monitor")
+
     def grab(self, path):
         """One frame of the screen cast. Once in a while a consumer of the cast gets no frame at
         all (seen with mutter 48, just after a window was minimised); a new one then does."""
@@ -233,7 +248,7 @@ def answer(desktop, words):
     elif command == "close":
         desktop.shortcut(KEY_LEFTALT, KEY_F4)
     elif command == "minimise":
-        desktop.shortcut(KEY_LEFTMETA, KEY_H)
+        desktop.minimise()
     else:
         raise ValueError("no such command: " + command)
     return ""
