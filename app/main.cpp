@@ -55,11 +55,8 @@ void run() {
 }  // namespace
 
 int main() {
-    keepStandardDescriptorsOpen();
-    writeLineEndsAsIs();
-    ignoreBrokenPipes();
-    catchEndSignals();
+    startProcess();
     run();
-    endByReceivedSignal();
+    endProcess();
     return 0;
 }

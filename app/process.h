@@ -4,32 +4,25 @@
 
 #include <string>
 
-// Points each of descriptors 0, 1 and 2 that is closed at /dev/null. Otherwise the first file
-// the program opens, the X connection, would take the number of standard output and receive
-// the size line. Windows has no such reuse, so there this does nothing.
-void keepStandardDescriptorsOpen();
+// First of all. On POSIX systems: each of descriptors 0, 1 and 2 that is closed is pointed at
+// /dev/null, since the first file the program opens, the X connection, would otherwise take
+// the number of standard output and receive the size line; and standard output is best
+// effort, so a write to a pipe that nobody reads fails quietly instead of ending the program
+// with SIGPIPE. On Windows: every line on standard output ends in \n alone, as written, where
+// the C runtime would write \r\n. Everywhere: from now on the first request to end (SIGINT,
+// SIGTERM or SIGHUP; on Windows Ctrl+C, Ctrl+Break or the close of the console the program is
+// attached to) only notes that the program is to end, so that it shuts down as after a close
+// and the monitor gets its mode back. A second one of the same kind (on Windows, of any kind)
+// ends the program at once, in case the shutdown hangs.
+void startProcess();
 
-// Every line on standard output ends in \n alone, as written; on Windows the C runtime would
-// otherwise write \r\n.
-void writeLineEndsAsIs();
-
-// Standard output is best effort: a write to a pipe that nobody reads fails quietly instead of
-// ending the program. Windows has no SIGPIPE, so there this does nothing.
-void ignoreBrokenPipes();
-
-// From now on the first request to end (SIGINT, SIGTERM or SIGHUP; on Windows Ctrl+C,
-// Ctrl+Break or the close of the console the program is attached to) only notes that the
-// program is to end, so that it shuts down as after a close and the monitor gets its mode back.
-// A second one of the same kind (on Windows, of any kind) ends the program at once, in case the
-// shutdown hangs.
-void catchEndSignals();
 bool endSignalReceived();
-
-// Ends the process the way the received request ends a program by default, so that a shell
-// sees how it ended: by the signal, or on Windows with STATUS_CONTROL_C_EXIT. Returns when
-// none was received.
-void endByReceivedSignal();
 
 // Standard output is where a failure is reported. Where it leads nowhere, as for a Windows
 // program started from the desktop, the message is also shown in a box titled "Grainbox".
 void showWhereOutputIsUnseen(const std::string& message);
+
+// Last of all, after the orderly shutdown: ends the process the way the received request
+// ends a program by default, so that a shell sees how it ended: by the signal, or on Windows
+// with STATUS_CONTROL_C_EXIT. Returns when none was received.
+void endProcess();

@@ -18,8 +18,6 @@ extern "C" void noteEndSignal(int signal) {
     receivedSignal = signal;
 }
 
-}  // namespace
-
 void keepStandardDescriptorsOpen() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
@@ -33,8 +31,6 @@ void keepStandardDescriptorsOpen() {
         }
     }
 }
-
-void writeLineEndsAsIs() {}
 
 void ignoreBrokenPipes() {
     std::signal(SIGPIPE, SIG_IGN);
@@ -50,11 +46,19 @@ void catchEndSignals() {
     }
 }
 
+}  // namespace
+
+void startProcess() {
+    keepStandardDescriptorsOpen();
+    ignoreBrokenPipes();
+    catchEndSignals();
+}
+
 bool endSignalReceived() {
     return receivedSignal != 0;
 }
 
-void endByReceivedSignal() {
+void endProcess() {
     const int signal = receivedSignal;
     if (signal == 0) {
         return;

@@ -31,10 +31,6 @@ BOOL WINAPI noteEndRequest(DWORD event) {
     return TRUE;
 }
 
-}  // namespace
-
-void keepStandardDescriptorsOpen() {}
-
 void writeLineEndsAsIs() {
     // A program started from the desktop has no standard output at all.
     if (_fileno(stdout) >= 0) {
@@ -42,17 +38,22 @@ void writeLineEndsAsIs() {
     }
 }
 
-void ignoreBrokenPipes() {}
-
 void catchEndSignals() {
     SetConsoleCtrlHandler(noteEndRequest, TRUE);
+}
+
+}  // namespace
+
+void startProcess() {
+    writeLineEndsAsIs();
+    catchEndSignals();
 }
 
 bool endSignalReceived() {
     return endRequested;
 }
 
-void endByReceivedSignal() {
+void endProcess() {
     if (endRequested) {
         std::exit(static_cast<int>(STATUS_CONTROL_C_EXIT));
     }

@@ -1,18 +1,21 @@
 #pragma once
 // Composing one frame from the world.
 
+#include <array>
 #include <string_view>
 
 #include "render/pixel_buffer.h"
 #include "sim/world.h"
 
-// The colours of Air, Stone, Water and Sand, by code.
-inline constexpr Colour materialPalette[] = {
-    {0, 0, 0},        // Air
-    {120, 120, 120},  // Stone
-    {0, 0, 200},      // Water
-    {230, 200, 200},  // Sand
-};
+// The colour of each material, indexed by its code.
+inline constexpr std::array<Colour, materialCount> materialPalette = [] {
+    std::array<Colour, materialCount> palette{};
+    palette[Air] = {0, 0, 0};
+    palette[Stone] = {120, 120, 120};
+    palette[Water] = {0, 0, 200};
+    palette[Sand] = {230, 200, 200};
+    return palette;
+}();
 
 // The colour a cell is drawn in; codes that are not a material are drawn black.
 constexpr Colour materialColour(Material code) {

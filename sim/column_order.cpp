@@ -5,8 +5,8 @@
 
 namespace {
 
-// Draw i is over the 476 - i values 0 to 475 - i. The padding draws, over one value, always
-// give 0 and are never thrown away.
+// Draw i is over the sweptColumnCount - i values 0 to drawsPerRow - i. The padding draws, over
+// one value, always give 0 and are never thrown away.
 alignas(64) constexpr std::array<std::uint32_t, paddedDrawsPerRow> drawRanges = [] {
     std::array<std::uint32_t, paddedDrawsPerRow> ranges{};
     for (int i = 0; i < paddedDrawsPerRow; ++i) {
@@ -35,8 +35,8 @@ std::uint32_t drawBelow(int draw, ColumnGenerator& generator) {
     return static_cast<std::uint32_t>(product >> 32);
 }
 
-// The vector loop takes the row's next 475 outputs as if none were thrown away, which is
-// almost always so (about one row in 79,000 has a rejection), and says whether that holds.
+// The vector loop takes the row's next drawsPerRow outputs as if none were thrown away, which
+// is almost always so (about one row in 79,000 has a rejection), and says whether that holds.
 // Where it does not, the row is made again one output at a time. Without `offsets`, it only
 // checks.
 bool drawRowAtOnce(ColumnGenerator& generator, std::uint32_t* offsets) {
@@ -48,24 +48,28 @@ bool drawRowAtOnce(ColumnGenerator& generator, std::uint32_t* offsets) {
     return true;
 }
 
-}  // namespace
-
-void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets) {
-    if (drawRowAtOnce(generator, offsets.data())) {
+// A row's draws into `offsets`, at once where none is thrown away and otherwise one output at
+// a time; without `offsets`, the generator only advances as the draws would.
+void drawRow(ColumnGenerator& generator, std::uint32_t* offsets) {
+    if (drawRowAtOnce(generator, offsets)) {
         return;
     }
     for (int i = 0; i < drawsPerRow; ++i) {
-        offsets[i] = drawBelow(i, generator);
+        const std::uint32_t offset = drawBelow(i, generator);
+        if (offsets != nullptr) {
+            offsets[i] = offset;
+        }
     }
 }
 
+}  // namespace
+
+void drawSwapOffsets(ColumnGenerator& generator, SwapOffsets& offsets) {
+    drawRow(generator, offsets.data());
+}
+
 void skipColumnOrder(ColumnGenerator& generator) {
-    if (drawRowAtOnce(generator, nullptr)) {
-        return;
-    }
-    for (int i = 0; i < drawsPerRow; ++i) {
-        drawBelow(i, generator);
-    }
+    drawRow(generator, nullptr);
 }
 
 void orderBySwaps(const SwapOffsets& offsets, ColumnOrder& order) {

@@ -1,6 +1,6 @@
 #pragma once
-// The random column order of a row: 475 draws from the column generator, each exactly
-// uniform, and the forward shuffle they make of the columns 2 to 477.
+// The random column order of a row: drawsPerRow draws from the column generator, each exactly
+// uniform, and the forward shuffle they make of the swept columns.
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,8 @@ static_assert(paddedDrawsPerRow - drawsPerRow <= ColumnGenerator::vectorSlack,
               "the padding draws read no further than the generator's slack");
 
 // The draws of one row: position i of the order is exchanged with position i + offsets[i],
-// each offset drawn from 0 to 475 - i. Entries past the draws are room for whole vectors.
+// each offset drawn from 0 to drawsPerRow - i. Entries past the draws are room for whole
+// vectors.
 using SwapOffsets = std::array<std::uint32_t, paddedDrawsPerRow>;
 
 // Makes one row's draws.
@@ -33,10 +34,10 @@ bool drawWithoutRejection(const std::uint32_t* words, const std::uint32_t* range
 // Advances the generator exactly as one row's draws would.
 void skipColumnOrder(ColumnGenerator& generator);
 
-// Fills `order` with columns 2 to 477 in ascending order, then exchanges each position i in
+// Fills `order` with the swept columns in ascending order, then exchanges each position i in
 // turn with i + offsets[i].
 void orderBySwaps(const SwapOffsets& offsets, ColumnOrder& order);
 
-// Fills `order` with columns 2 to 477 in ascending order, then shuffles it forward: position
-// i is exchanged with i + k for k drawn exactly uniformly from 0 to 475 - i.
+// Fills `order` with the swept columns in ascending order, then shuffles it forward: position
+// i is exchanged with i + k for k drawn exactly uniformly from 0 to drawsPerRow - i.
 void shuffleColumns(ColumnOrder& order, ColumnGenerator& generator);

@@ -1,7 +1,7 @@
 #pragma once
 // How one grain of Sand or one drop of Water moves. Every move is one swap, the moving
-// cell first. Only visited cells (columns 2 to 477, rows 0 to 268) reach these rules, so
-// every neighbour read stays inside the grid.
+// cell first. Only the swept cells (sim/swept_cells.h) reach these rules, two columns and one
+// row inside the grid's edges, so every neighbour read stays inside the grid.
 
 #include <cstddef>
 #include <cstdint>

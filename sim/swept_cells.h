@@ -1,5 +1,6 @@
 #pragma once
-// The cells the sweep visits: columns 2 to 477 of rows 0 to 268.
+// The cells the sweep visits: every row but the bottom one, and in each every column but the
+// two outermost ones on either side, as the constants below say.
 
 #include <array>
 #include <cstdint>

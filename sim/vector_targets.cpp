@@ -22,6 +22,10 @@ void useVectorTarget(std::int64_t target) {
     hwy::SetSupportedTargetsForTest(target);
 }
 
+bool kernelsDispatched() {
+    return hwy::GetChosenTarget().IsInitialized();
+}
+
 std::int64_t activeVectorTarget() {
     const std::int64_t supported = hwy::SupportedTargets() & HWY_TARGETS;
     return supported & -supported;

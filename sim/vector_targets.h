@@ -23,3 +23,6 @@ std::string vectorTargetName(std::int64_t target);
 void useVectorTarget(std::int64_t target);
 // The target the kernels run at now.
 std::int64_t activeVectorTarget();
+// Whether a kernel has chosen its target by the CPU's since the last useVectorTarget: a build
+// of more than one target dispatches at the first call of a kernel.
+bool kernelsDispatched();

@@ -29,7 +29,10 @@ inline std::string lacksTarget(std::int64_t target) {
     }                                        \
     const UsingVectorTarget usingTarget(target)
 
-// A test suite whose every test runs once at each target.
+// A test suite whose every test runs once at each target. Its parameter is every target the
+// build has, not only those of the CPU (as Highway's own TestWithParamTarget has), so that the
+// tests' names do not depend on the CPU; the targets the CPU lacks are reported as skipped.
+// As there, a test that never called a kernel fails: it would test nothing at its target.
 class AtEveryTarget : public testing::TestWithParam<std::int64_t> {
   protected:
     void SetUp() override {
@@ -38,7 +41,13 @@ class AtEveryTarget : public testing::TestWithParam<std::int64_t> {
         }
         useVectorTarget(GetParam());
     }
-    void TearDown() override { useVectorTarget(0); }
+    void TearDown() override {
+        if (cpuHasVectorTarget(GetParam()) && compiledVectorTargets().size() > 1) {
+            EXPECT_TRUE(kernelsDispatched())
+                << "the test called no vector kernel, so it tests nothing at its target";
+        }
+        useVectorTarget(0);
+    }
 };
 
 inline std::string targetTestName(const testing::TestParamInfo<std::int64_t>& info) {

@@ -13,7 +13,7 @@
 #include "sim/world.h"
 
 int main() {
-    catchEndSignals();
+    startProcess();
     skipWaylandWhereThereIsNone();
     if (glfwInit() == 0) {
         return 1;

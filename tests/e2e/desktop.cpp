@@ -189,7 +189,9 @@ const char* keyCodeName(Key key) {
     throw std::invalid_argument("no such key");
 }
 
-Desktop driverDesktop(const std::vector<std::string>& command) {
+enum class Program { process, page };
+
+Desktop driverDesktop(const std::vector<std::string>& command, Program program = Program::process) {
     auto session = std::make_shared<DriverSession>(command);
     Driver& driver = session->driver;
     Desktop desktop;
@@ -208,9 +210,21 @@ Desktop driverDesktop(const std::vector<std::string>& command) {
     desktop.key = [session](Key key, bool pressed) {
         session->driver.call(std::string("key ") + keyCodeName(key) + (pressed ? " down" : " up"));
     };
-    desktop.closeWindow = [session] { session->driver.call("close"); };
     desktop.minimise = [session] { session->driver.call("minimise"); };
     desktop.hide = desktop.minimise;
+    if (program == Program::process) {
+        desktop.closeWindow = [session] { session->driver.call("close"); };
+    } else {
+        desktop.openPage = [session] { session->driver.call("open"); };
+        desktop.restore = [session] { session->driver.call("restore"); };
+        desktop.resizeWindow = [session](int width, int height) {
+            session->driver.call("resize " + std::to_string(width) + " " + std::to_string(height));
+        };
+        desktop.blur = [session] { session->driver.call("blur"); };
+        desktop.pageText = [session] { return session->driver.call("text"); };
+        desktop.consoleLines = [session] { return session->driver.call("console"); };
+        desktop.foreignRequests = [session] { return session->driver.call("requests"); };
+    }
     desktop.servers = session;
     return desktop;
 }
@@ -227,6 +241,27 @@ Desktop mutterDesktop(ScreenSize monitor, int scale) {
                           "--scale", std::to_string(scale)});
 }
 
+}  // namespace
+
+Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale, bool webgl) {
+    const char* site = std::getenv("GRAINBOX_WEB_SITE");
+    if (site == nullptr || *site == '\0') {
+        throw std::runtime_error("GRAINBOX_WEB_SITE must name the web build's zip or its folder");
+    }
+    std::vector<std::string> command = {"node",      sourceFile("tests/e2e/browser_driver.mjs"),
+                                        "--site",    site,
+                                        "--browser", browser,
+                                        "--width",   std::to_string(viewport.width / scale),
+                                        "--height",  std::to_string(viewport.height / scale),
+                                        "--scale",   std::to_string(scale)};
+    if (!webgl) {
+        command.push_back("--no-webgl");
+    }
+    return driverDesktop(command, Program::page);
+}
+
+namespace {
+
 std::vector<std::string> xorgDummyCommand() {
     return xorgCommand(sourceFile("tests/e2e/xorg-dummy.conf"),
                        "Xorg." + currentTestName() + ".log");
@@ -234,51 +269,47 @@ std::vector<std::string> xorgDummyCommand() {
 
 std::vector<DesktopRow> allDesktops() {
     const ScreenSize full = {windowWidth, windowHeight};
+    const ScreenSize large = {2560, 1440};
+    const ScreenSize huge = {3840, 2160};
+    const ScreenSize small = {1366, 768};
+    const unsigned shown = picture | wholePicture;
     return {
-        {"X11Xvfb", pointer | keyboard | userClose | wholePicture | resizing, full, 1,
+        {"X11Xvfb", shown | pointer | keyboard | userClose | resizing, full, 1,
          [] { return x11Desktop(xvfbCommand(), WindowManager::none); }},
-        {"X11Openbox", pointer | userClose | endSignals | minimising | wholePicture, full, 1,
+        {"X11Openbox", shown | pointer | userClose | endSignals | minimising, full, 1,
          [] { return x11Desktop(xvfbCommand(), WindowManager::openbox); }},
-        {"X11Openbox2560x1440",
-         pointer | userClose | wholePicture,
-         {2560, 1440},
-         1,
-         [] { return x11Desktop(xvfbCommand({2560, 1440}), WindowManager::openbox); }},
-        {"X11Openbox3840x2160",
-         pointer | userClose | wholePicture,
-         {3840, 2160},
-         1,
-         [] { return x11Desktop(xvfbCommand({3840, 2160}), WindowManager::openbox); }},
-        {"X11Openbox1366x768",
-         pointer | userClose,
-         {1366, 768},
-         1,
-         [] { return x11Desktop(xvfbCommand({1366, 768}), WindowManager::openbox); }},
+        {"X11Openbox2560x1440", shown | pointer | userClose, large, 1,
+         [=] { return x11Desktop(xvfbCommand(large), WindowManager::openbox); }},
+        {"X11Openbox3840x2160", shown | pointer | userClose, huge, 1,
+         [=] { return x11Desktop(xvfbCommand(huge), WindowManager::openbox); }},
+        {"X11Openbox1366x768", picture | pointer | userClose, small, 1,
+         [=] { return x11Desktop(xvfbCommand(small), WindowManager::openbox); }},
         // Its monitor prefers 2560x1440 and also has 1920x1080, which the program switches to.
-        {"X11XorgSwitchingModes", userClose | endSignals | wholePicture, full, 1,
+        {"X11XorgSwitchingModes", shown | userClose | endSignals, full, 1,
          [] {
              return x11Desktop(xorgDummyCommand(), WindowManager::none, MonitorModes::switchable);
          }},
-        {"WaylandWestonScale2",
-         endSignals | wholePicture,
-         {3840, 2160},
-         2,
+        {"WaylandWestonScale2", shown | endSignals, huge, 2,
          [] { return westonDesktop({.width = 1920, .height = 1080, .scale = 2}); }},
-        {"WaylandWestonIdle", endSignals | wholePicture, full, 1,
+        // Its output goes idle a second after it starts, and from then on shows nothing.
+        {"WaylandWestonIdle", endSignals, full, 1,
          [] { return westonDesktop({.idleSeconds = 1}); }},
-        {"WaylandMutterScale2",
-         pointer | userClose | endSignals | wholePicture,
-         {3840, 2160},
-         2,
-         [] { return mutterDesktop({3840, 2160}, 2); }},
-        {"WaylandMutter2560x1440",
-         userClose | wholePicture,
-         {2560, 1440},
-         1,
-         [] { return mutterDesktop({2560, 1440}, 1); }},
+        {"WaylandMutterScale2", shown | pointer | userClose | endSignals, huge, 2,
+         [=] { return mutterDesktop(huge, 2); }},
+        {"WaylandMutter2560x1440", shown | userClose, large, 1,
+         [=] { return mutterDesktop(large, 1); }},
         // The Windows program under Wine, as GRAINBOX_LAUNCHER and GRAINBOX_BINARY say.
-        {"WindowsWine", pointer | keyboard | userClose | wholePicture, full, 1,
+        {"WindowsWine", shown | pointer | keyboard | userClose, full, 1,
          [] { return x11Desktop(xvfbCommand(), WindowManager::none); }},
+        // The page of the web build that GRAINBOX_WEB_SITE names, at a viewport of the size.
+        {"WebChromium", shown | pointer | keyboard | browser | resizing, full, 1,
+         [=] { return browserDesktop("chromium", full, 1); }},
+        {"WebChromiumScale2", shown | pointer, huge, 2,
+         [=] { return browserDesktop("chromium", huge, 2); }},
+        {"WebChromium1366x768", picture | pointer, small, 1,
+         [=] { return browserDesktop("chromium", small, 1); }},
+        {"WebFirefox", shown | pointer | keyboard | browser, full, 1,
+         [=] { return browserDesktop("firefox", full, 1); }},
     };
 }
 

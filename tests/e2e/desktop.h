@@ -51,7 +51,7 @@ struct Desktop {
 
 // What a desktop of the table offers the behaviours, each a bit.
 enum Offers : unsigned {
-    shows = 0,               // the first frame: every desktop
+    picture = 1u << 8,       // a screen that shows the program's frames: all but an idle output
     pointer = 1u << 0,       // the brush under the pointer
     keyboard = 1u << 1,      // every tool, driven by keys and the pointer
     userClose = 1u << 2,     // a close through the desktop, and the exit status after it
@@ -72,6 +72,11 @@ struct DesktopRow {
     int scale = 1;
     std::function<Desktop()> start;
 };
+
+// The page of the web build that GRAINBOX_WEB_SITE names, in headless chromium or firefox at a
+// viewport of that many pixels at that device pixel ratio, with WebGL or without.
+Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale,
+                       bool webgl = true);
 
 // The rows that offer everything in `needs`, for a behaviour's table.
 std::vector<DesktopRow> desktopsOffering(unsigned needs);

@@ -21,9 +21,12 @@ class EndSignals : public OnDesktop,
 TEST_P(EndSignals, EndTheProgramWithinASecondThroughItsShutdown) {
     const int signal = std::get<1>(GetParam());
     const ScreenSize modeBefore = desktop.monitorMode ? desktop.monitorMode() : ScreenSize{};
+    if (desktop.monitorMode) {
+        ASSERT_NE(modeBefore, ScreenSize{}) << "the monitor is to show another mode at first";
+    }
     ASSERT_TRUE(start());
-    if (desktop.monitorMode && modeBefore != ScreenSize{}) {
-        // Where the monitor has another mode at first, the program switches it to its own.
+    if (desktop.monitorMode) {
+        // The program switches the monitor to its own mode.
         EXPECT_TRUE(waitUntil([&] { return desktop.monitorMode() == ScreenSize{}; }, startTimeout))
             << "the monitor shows " << testing::PrintToString(desktop.monitorMode());
     }

@@ -27,6 +27,9 @@ TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
     const Screenshot screen = grab();
     // The help line: 224 white pixels of the buffer, each a block of cells' pixels.
     EXPECT_EQ(whitePixels(screen.image), 224 * screen.cellPixels * screen.cellPixels);
+    const int unit = row.scale;                               // screen pixels per window unit
+    EXPECT_EQ(screen.image.at(36 * unit, 32 * unit), white);  // the top of the 1
+    EXPECT_EQ(screen.image.at(120 * unit, 200 * unit), stoneColour);  // the middle of the bar
     if (row.window.width > picture.width) {
         EXPECT_PRED1(isClearGrey, screen.image.at(picture.width, 0))
             << screen.image.at(picture.width, 0);
@@ -39,13 +42,18 @@ TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
     if (program) {
         EXPECT_EQ(program->output(), sizeLine);
     }
+    if (desktop.consoleLines) {
+        EXPECT_EQ(desktop.consoleLines() + "\n", sizeLine);
+        EXPECT_EQ(desktop.foreignRequests(), "") << "requests that left the page's origin";
+    }
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());
         EXPECT_EQ(program->output(), sizeLine);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FirstFrame, testing::ValuesIn(desktopsOffering(shows)), DesktopName());
+INSTANTIATE_TEST_SUITE_P(On, FirstFrame, testing::ValuesIn(desktopsOffering(picture)),
+                         DesktopName());
 
 // The program takes no arguments and ignores any it is given; the desktops with every input
 // and a close stand for the rest.

@@ -90,6 +90,16 @@ testing::AssertionResult OnDesktop::start(const std::vector<std::string>& extraA
             return testing::AssertionFailure() << error.what();
         }
     }
+    if (!(row.offers & picture)) {
+        if (waitUntil([&] { return program->output() == sizeLine || !program->running(); },
+                      startTimeout) &&
+            program->output() == sizeLine) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure()
+               << "the program " << describeEnding(*program) << " without its size line; output: \""
+               << program->output() << "\"";
+    }
     Screenshot screen;
     if (waitUntil(
             [&] {
@@ -169,7 +179,9 @@ testing::AssertionResult OnDesktop::screenBecomes(const Image& expected) {
 
 testing::AssertionResult OnDesktop::closesWithStatusZero() {
     desktop.closeWindow();
+    const auto sent = std::chrono::steady_clock::now();
     const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    const auto took = std::chrono::steady_clock::now() - sent;
     if (!ending) {
         return testing::AssertionFailure() << "the program did not exit after the close request";
     }
@@ -178,6 +190,12 @@ testing::AssertionResult OnDesktop::closesWithStatusZero() {
     }
     if (*ending->exitStatus != 0) {
         return testing::AssertionFailure() << "exit status " << *ending->exitStatus;
+    }
+    if (took > 1s) {
+        return testing::AssertionFailure()
+               << "the program took "
+               << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+               << " ms to end after the close";
     }
     return testing::AssertionSuccess();
 }

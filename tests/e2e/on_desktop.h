@@ -53,7 +53,8 @@ bool stoneSquareOnlyAround(const Screenshot& screen, int x, int y);
 class OnDesktop : public testing::Test {
   protected:
     void startDesktop(const DesktopRow& desktopRow);
-    // Starts the program and waits, as a user does, until it shows its first frame.
+    // Starts the program and waits, as a user does, until it shows its first frame; on a
+    // desktop whose screen shows nothing, until it has written its size line.
     testing::AssertionResult start(const std::vector<std::string>& extraArguments = {},
                                    Output output = Output::captured);
 
@@ -66,7 +67,8 @@ class OnDesktop : public testing::Test {
     // Polls the screen until it shows the image from its top-left corner, wherever both reach.
     // Otherwise the failure keeps the screen, the image and their differences in files.
     testing::AssertionResult screenBecomes(const Image& expected);
-    // Closes the window through the desktop; the program must end with exit status 0.
+    // Closes the window through the desktop; the program must end with exit status 0, within a
+    // second.
     testing::AssertionResult closesWithStatusZero();
     // The program must end by the signal, and within a second of it.
     testing::AssertionResult endsWithinASecondOf(int signal);

@@ -1,0 +1,126 @@
+// What only a page in a browser does: a release outside the page, a lost focus, a hidden tab,
+// and a browser without WebGL.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "on_desktop.h"
+
+namespace {
+
+// Any water in rows 1 to 20 of the columns the sweep moves: rain from the last 20 frames.
+bool recentRainShows(const Screenshot& screen) {
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 2; x < worldWidth - 2; ++x) {
+            if (screen.cell(x, y) == waterColour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The lowest row of the column that holds sand, or -1.
+int lowestSandIn(const Screenshot& screen, int x) {
+    for (int y = worldHeight - 1; y >= 0; --y) {
+        if (screen.cell(x, y) == sandColour) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+class InTheBrowser : public OnEachDesktop {
+  protected:
+    // Proof that the program has drawn frames since: Stone painted with a click at the cell.
+    testing::AssertionResult stonePaintedByAClickAt(int x, int y) {
+        holdLeftButtonOnCell(x, y);
+        const testing::AssertionResult painted =
+            screenShows([&](const Screenshot& screen) { return screen.cell(x, y) == stoneColour; },
+                        "Stone painted with a click");
+        releaseLeftButton();
+        return painted;
+    }
+};
+
+// The pointer leaves the page with the button held and lets go out there: the brush stops,
+// and paints nothing where the pointer comes back.
+TEST_P(InTheBrowser, AReleaseOutsideThePageEndsTheBrush) {
+    ASSERT_TRUE(start());
+    tapKey(Key::digit3);
+    holdLeftButtonOnCell(100, 100);
+    ASSERT_TRUE(screenShows(
+        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 100, 100); },
+        "a Stone square under the pointer"));
+    desktop.movePointer(-20, -20);
+    releaseLeftButton();
+    pointAtCell(300, 100);
+    ASSERT_TRUE(stonePaintedByAClickAt(200, 150));
+    EXPECT_EQ(grab().cell(300, 100), airColour) << "the brush painted after the release";
+}
+
+// A lost focus lets go of what was held: the rain, and the brush.
+TEST_P(InTheBrowser, ALostFocusReleasesWhatWasHeld) {
+    ASSERT_TRUE(start());
+    holdKey(Key::w);
+    ASSERT_TRUE(screenShows(recentRainShows, "rain falling near the top"));
+    desktop.blur();
+    EXPECT_TRUE(screenShows([](const Screenshot& screen) { return !recentRainShows(screen); },
+                            "the rain stopped once the page lost the focus"));
+    releaseKey(Key::w);
+
+    tapKey(Key::digit3);
+    holdLeftButtonOnCell(100, 100);
+    ASSERT_TRUE(screenShows(
+        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 100, 100); },
+        "a Stone square under the pointer"));
+    desktop.blur();
+    pointAtCell(300, 100);
+    ASSERT_TRUE(stonePaintedByAClickAt(200, 150));
+    EXPECT_EQ(grab().cell(300, 100), airColour) << "the brush painted after the focus was lost";
+}
+
+// While its tab is hidden, the page draws nothing and its world waits: sand painted near the
+// top, which falls a row a frame, is still near the top when the tab comes back three seconds
+// later, however fast the browser draws.
+TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
+    ASSERT_TRUE(start());
+    tapKey(Key::digit2);
+    holdLeftButtonOnCell(240, 20);
+    ASSERT_TRUE(
+        screenShows([](const Screenshot& screen) { return screen.cell(240, 20) == sandColour; },
+                    "sand under the pointer"));
+    releaseLeftButton();
+    const int before = lowestSandIn(grab(), 240);
+    desktop.minimise();
+    std::this_thread::sleep_for(3s);
+    desktop.restore();
+    const int after = lowestSandIn(grab(), 240);
+    EXPECT_LT(after - before, 30) << "the sand fell from row " << before << " to row " << after
+                                  << " while the tab was hidden";
+}
+
+INSTANTIATE_TEST_SUITE_P(On, InTheBrowser, testing::ValuesIn(desktopsOffering(browser)),
+                         DesktopName());
+
+// A browser without WebGL: the page says why the program cannot start.
+class WebWithoutWebGL : public testing::TestWithParam<const char*> {};
+
+TEST_P(WebWithoutWebGL, ShowsWhyTheProgramCannotStartOnThePage) {
+    const Desktop desktop = browserDesktop(GetParam(), {windowWidth, windowHeight}, 1, false);
+    desktop.openPage();
+    std::string text;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            text = desktop.pageText();
+            return text.find("GLFW window creation failed") != std::string::npos;
+        },
+        startTimeout))
+        << "the page says: \"" << text << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(In, WebWithoutWebGL, testing::Values("chromium", "firefox"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
