@@ -1,5 +1,8 @@
 // Times one world update and one frame composition, each against a plain reference, checks
 // that both give the same result, counts heap allocations per frame, and prints the ratios.
+// The console lines are per iteration (the frames column says how many frames one took); the
+// ratios are per frame, and both sides of a ratio count CPU time from the same run, so other
+// work on the machine disturbs them far less than the times.
 
 #include <benchmark/benchmark.h>
 
