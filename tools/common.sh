@@ -54,10 +54,12 @@ apt_quietly() {
     fi
 }
 
+# Its locals have names of their own: bash lets the command see them, and a command's own
+# variables called name or start would be hidden.
 stage() {
-    local name=$1 start=$SECONDS
+    local stage_name=$1 stage_start=$SECONDS
     shift
-    echo "== $name"
+    echo "== $stage_name"
     "$@"
-    echo "== $name: $((SECONDS - start)) s"
+    echo "== $stage_name: $((SECONDS - stage_start)) s"
 }
