@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -135,7 +136,7 @@ std::string differences(const Image& screen, const Image& expected) {
 }
 
 std::string keepForInspection(const Image& screen, const Image* expected) {
-    const std::string name = currentTestName();
+    const std::string name = (std::filesystem::current_path() / currentTestName()).string();
     std::string kept = name + ".screen.png";
     writePng(screen, kept);
     if (expected != nullptr) {
