@@ -215,18 +215,23 @@ HWY_EXPORT(SumSweptRows);
 
 static_assert(lastSweptRow + 1 >= widestVector, "a vector of rows fits in the swept rows");
 
+// The kernels are named unqualified, through the namespace: where only one target is compiled
+// in (WebAssembly has no run-time dispatch), HWY_DYNAMIC_DISPATCH puts that target's namespace
+// right before the name.
 void twistAndTemperBlock(std::uint32_t* state, std::uint32_t* out) {
-    HWY_DYNAMIC_DISPATCH(grainbox::TwistAndTemperBlock)(state, out);
+    using namespace grainbox;
+    HWY_DYNAMIC_DISPATCH(TwistAndTemperBlock)(state, out);
 }
 
 bool drawWithoutRejection(const std::uint32_t* words, const std::uint32_t* ranges,
                           const std::uint32_t* thresholds, int count, std::uint32_t* offsets) {
-    return HWY_DYNAMIC_DISPATCH(grainbox::DrawWithoutRejection)(words, ranges, thresholds, count,
-                                                                offsets);
+    using namespace grainbox;
+    return HWY_DYNAMIC_DISPATCH(DrawWithoutRejection)(words, ranges, thresholds, count, offsets);
 }
 
 void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
-    HWY_DYNAMIC_DISPATCH(grainbox::SumSweptRows)(what, first, last, counts);
+    using namespace grainbox;
+    HWY_DYNAMIC_DISPATCH(SumSweptRows)(what, first, last, counts);
 }
 
 std::vector<std::int64_t> compiledVectorTargets() {
