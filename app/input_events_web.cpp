@@ -146,10 +146,13 @@ EM_BOOL focusLost(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
 
 // The mouse events that follow a press go to the canvas until the release, also outside it and
 // outside the page, where the browser would otherwise send them elsewhere or nowhere.
+// The formatter takes JavaScript for C++ and would split its "=>".
+// clang-format off
 EM_JS(void, capturePointerOnPress, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
-    canvas.addEventListener('pointerdown', (event) = > canvas.setPointerCapture(event.pointerId));
+    canvas.addEventListener('pointerdown', (event) => canvas.setPointerCapture(event.pointerId));
 });
+// clang-format on
 
 }  // namespace
 
