@@ -1,7 +1,9 @@
 #pragma once
 // Presenting the pixel buffer in the window, and the cursor position in the same terms, so
 // that the brush paints the cell the pointer is on at any output scale. The window's sizes come
-// from GLFW's size events, so that no frame waits on the window system to ask for them.
+// from GLFW's size events, so that no frame waits on the window system to ask for them. Only
+// presentFrame is a platform's own: presentation_gl.cpp on the desktop, presentation_webgl.cpp
+// in the browser.
 
 #include "app/tools.h"
 #include "render/pixel_buffer.h"

@@ -5,6 +5,10 @@ add_library(grainbox_build_options INTERFACE)
 target_compile_features(grainbox_build_options INTERFACE cxx_std_20)
 target_compile_options(grainbox_build_options INTERFACE -Wall -Wextra
                        $<$<BOOL:${GRAINBOX_WERROR}>:-Werror>)
+# The tests' worlds and records outgrow WebAssembly's first memory.
+if(EMSCRIPTEN)
+    target_link_options(grainbox_build_options INTERFACE -sALLOW_MEMORY_GROWTH=1)
+endif()
 if(GRAINBOX_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow)
     target_compile_options(grainbox_build_options INTERFACE ${sanitizers}

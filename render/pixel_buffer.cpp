@@ -29,5 +29,6 @@ PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, std::int32_t c
     : w(width),
       h(height),
       channels(channelCount),
-      data(std::make_unique_for_overwrite<std::uint8_t[]>(
-          checkedByteCount(width, height, channelCount))) {}
+      // A plain new leaves the bytes uninitialised, as make_unique_for_overwrite would, which
+      // not every C++ library has yet (libc++ 13, emscripten's, has not).
+      data(new std::uint8_t[checkedByteCount(width, height, channelCount)]) {}

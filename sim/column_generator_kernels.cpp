@@ -71,6 +71,7 @@ HWY_EXPORT(TwistAndTemper);
 }  // namespace grainbox
 
 void twistAndTemperBlock(std::uint32_t* state, std::uint32_t* out) {
-    HWY_DYNAMIC_DISPATCH(grainbox::TwistAndTemper)(state, out);
+    using namespace grainbox;
+    HWY_DYNAMIC_DISPATCH(TwistAndTemper)(state, out);
 }
 #endif

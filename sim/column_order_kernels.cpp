@@ -60,6 +60,7 @@ HWY_EXPORT(DrawOffsets);
 
 bool drawWithoutRejection(const std::uint32_t* words, const std::uint32_t* ranges,
                           const std::uint32_t* thresholds, int count, std::uint32_t* offsets) {
-    return HWY_DYNAMIC_DISPATCH(grainbox::DrawOffsets)(words, ranges, thresholds, count, offsets);
+    using namespace grainbox;
+    return HWY_DYNAMIC_DISPATCH(DrawOffsets)(words, ranges, thresholds, count, offsets);
 }
 #endif

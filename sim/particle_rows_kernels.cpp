@@ -18,7 +18,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Never wider than the room the callers leave after their arrays.
 using Cells = hn::CappedTag<std::int32_t, widestVector>;
-using Words = hn::CappedTag<std::uint32_t, widestVector>;
 
 constexpr std::int32_t sweptRowCount = lastSweptRow + 1;
 
@@ -31,15 +30,54 @@ constexpr std::uint32_t movesIntoMatrix = [] {
     }
     return matrix;
 }();
-static_assert(materialCount * materialCount <= 32,
-              "the vector counts keep every material's moves in one 32-bit word");
 
-// 1 in the lanes where the set (one bit per index) holds the lane's index, else 0.
+// A set of indexes below 16 as a table of 16 bytes, 1 where the set holds the index: one
+// vector register, which a byte shuffle looks up.
+struct ByteTable {
+    alignas(16) std::uint8_t bytes[16];
+};
+static_assert(materialCount * materialCount <= 16,
+              "the vector counts look up every material's moves in one 16-byte table");
+
+constexpr ByteTable byteTable(std::uint32_t set) {
+    ByteTable table{};
+    for (int index = 0; index < 16; ++index) {
+        table.bytes[index] = (set >> index) & 1;
+    }
+    return table;
+}
+
+constexpr ByteTable particleTable = byteTable(rulesByCode.particles);
+constexpr ByteTable spreadingTable = byteTable(rulesByCode.spreading);
+constexpr ByteTable movesIntoTable = byteTable(movesIntoMatrix);
+
+// The bytes of `table` looked up by the bytes of `indexes`, 0 for an index with the high bit
+// set. On WebAssembly, Highway 1.0.3 looks each byte up on its own (a V8 fault it avoided was
+// mended in 2021); its swizzle gives 0 for every index from 16 on.
+template <class D, class V>
+V lookUpBytes(D bytes, const ByteTable& table, V indexes) {
+#if HWY_TARGET == HWY_WASM
+    return V{wasm_i8x16_swizzle(hn::Load(bytes, table.bytes).raw, indexes.raw)};
+#else
+    return hn::TableLookupBytesOr0(hn::LoadDup128(bytes, table.bytes), indexes);
+#endif
+}
+
+// 1 in the lanes where the table holds the lane's index (below 16), else 0. The index in each
+// lane's low byte looks the table up and the lane's other bytes, given the high bit, look up
+// 0: one byte shuffle, where a shift by another count in each lane would be a dozen
+// instructions on the targets that lack one (SSE4, WASM). A target of one lane looks the lane
+// up itself.
 template <class V>
-V inSet(Cells d, std::uint32_t set, V index) {
-    return hn::And(
-        hn::BitCast(d, hn::Shr(hn::BitCast(Words(), hn::Set(d, set)), hn::BitCast(Words(), index))),
-        hn::Set(d, 1));
+V inSet(Cells d, const ByteTable& table, V index) {
+    if constexpr (hn::MaxLanes(d) == 1) {
+        return hn::Set(d, table.bytes[hn::GetLane(index)]);
+    } else {
+        const hn::Repartition<std::uint8_t, Cells> bytes;
+        const auto onlyLowByte = hn::Set(d, static_cast<std::int32_t>(0x80808000u));
+        return hn::BitCast(
+            d, lookUpBytes(bytes, table, hn::BitCast(bytes, hn::Or(index, onlyLowByte))));
+    }
 }
 
 HWY_INLINE hn::Vec<Cells> load(Cells d, std::int32_t x, std::int32_t y) {
@@ -48,7 +86,7 @@ HWY_INLINE hn::Vec<Cells> load(Cells d, std::int32_t x, std::int32_t y) {
 
 // 1 in the lanes of rows y on whose cell (x, y) holds a particle.
 HWY_INLINE hn::Vec<Cells> particles(Cells d, std::int32_t x, std::int32_t y) {
-    return inSet(d, rulesByCode.particles, load(d, x, y));
+    return inSet(d, particleTable, load(d, x, y));
 }
 
 // 1 in the lanes whose cell (x, y) holds a particle that may move: it has an open cell to
@@ -57,11 +95,11 @@ HWY_INLINE hn::Vec<Cells> movable(Cells d, std::int32_t x, std::int32_t y) {
     const auto codes = load(d, x, y);
     const auto row = hn::Mul(codes, hn::Set(d, materialCount));  // this code's bits in the matrix
     const auto openTo = [&](std::int32_t atX, std::int32_t atY) {
-        return inSet(d, movesIntoMatrix, hn::Add(row, load(d, atX, atY)));
+        return inSet(d, movesIntoTable, hn::Add(row, load(d, atX, atY)));
     };
     const auto fall = hn::Or(openTo(x, y + 1), hn::Or(openTo(x - 1, y + 1), openTo(x + 1, y + 1)));
     const auto side =
-        hn::And(inSet(d, rulesByCode.spreading, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
+        hn::And(inSet(d, spreadingTable, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
     return hn::Or(fall, side);
 }
 
@@ -129,6 +167,7 @@ HWY_EXPORT(SumRowsOf);
 static_assert(lastSweptRow + 1 >= widestVector, "a vector of rows fits in the swept rows");
 
 void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts) {
-    HWY_DYNAMIC_DISPATCH(grainbox::SumRowsOf)(what, first, last, counts);
+    using namespace grainbox;
+    HWY_DYNAMIC_DISPATCH(SumRowsOf)(what, first, last, counts);
 }
 #endif

@@ -133,9 +133,10 @@ template <class LeftWins, std::size_t... rule>
 Move moveByRuleOf(std::int32_t x, std::int32_t y, Material code, LeftWins& leftWins,
                   std::index_sequence<rule...>) {
     Move move = Move::none;
-    ((code == particleRules[rule].material &&
-      (move = moveBy<particleRules[rule]>(x, y, leftWins), true)) ||
-     ...);
+    // Only the assignments count; the fold's own value stops at the first rule that matches.
+    static_cast<void>(((code == particleRules[rule].material &&
+                        (move = moveBy<particleRules[rule]>(x, y, leftWins), true)) ||
+                       ...));
     return move;
 }
 

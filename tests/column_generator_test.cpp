@@ -107,4 +107,19 @@ TEST(VectorTargets, IncludeTheWidestThisX86CpuHas) {
               has("avx512f") && has("avx512bw") && has("avx512dq") && has("avx512vl"));
 }
 
+// WebAssembly has no run-time detection: Highway's library answers what runs from the flags
+// it was built with, and one built without SIMD would have every WASM test skipped. The
+// program runs at WASM; the tests' build also has EMU128.
+TEST(VectorTargets, RunAtWasmAndEmu128OnWebAssembly) {
+#ifndef __EMSCRIPTEN__
+    GTEST_SKIP() << "not a WebAssembly build";
+#endif
+    EXPECT_TRUE(hasTarget("WASM"));
+    EXPECT_TRUE(hasTarget("EMU128"));
+    for (const std::int64_t target : compiledVectorTargets()) {
+        EXPECT_TRUE(cpuHasVectorTarget(target)) << vectorTargetName(target);
+    }
+    EXPECT_EQ(vectorTargetName(activeVectorTarget()), "WASM");
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
-// Every level's row draws against the plain ones, std::uniform_int_distribution over
-// std::mt19937, above all where outputs are thrown away.
+// Every level's row draws against the plain ones, the reference's draws over std::mt19937,
+// above all where outputs are thrown away; and the plain draw itself.
 
 #include "sim/column_order.h"
 
@@ -37,6 +37,40 @@ ColumnGenerator oursAt(long word) {
         ours();
     }
     return ours;
+}
+
+// A generator that gives the words listed, counting those it gave.
+struct ListedWords {
+    std::uint32_t operator()() { return words.at(taken++); }
+    std::vector<std::uint32_t> words;
+    std::size_t taken = 0;
+};
+
+// The plain draw keeps a word unless the low word of its product with the range falls below
+// 2^32 mod range; the value is the high word.
+TEST(ThePlainDraw, ThrowsAwayExactlyTheWordsThatWouldBiasIt) {
+    struct Case {
+        int last;
+        std::vector<std::uint32_t> words;
+        int value;
+        std::size_t taken;
+    };
+    // 2^32 mod 3 is 1, 2^32 mod 476 is 256, and 2^32 mod 2 is 0: a range of two takes any word.
+    const Case cases[] = {
+        {2, {0, 0x80000000u}, 1, 2},  // 0 x 3 has the low word 0
+        {2, {1}, 0, 1},               // 3: low word 3, high word 0
+        {2, {2863311531u}, 2, 1},     // low word 1, the bound itself, is kept
+        {2, {0xffffffffu}, 2, 1},     // the largest word gives the largest value
+        {475, {0, 0x7fffffffu}, 237, 2},
+        {475, {1}, 0, 1},  // low word 476
+        {1, {0}, 0, 1},
+        {1, {0x80000000u}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        ListedWords generator{c.words};
+        EXPECT_EQ(drawUpTo(generator, c.last), c.value) << "0 to " << c.last << ", " << c.words[0];
+        EXPECT_EQ(generator.taken, c.taken) << "0 to " << c.last << ", " << c.words[0];
+    }
 }
 
 TEST(RowsWithRejections, ThrowAnOutputAway) {

@@ -72,10 +72,12 @@ std::uint64_t runScript(int frames) {
 }
 
 // The world after the script, for the 480 by 270 world. The rain and the tie-breaks draw from
-// the C library's rand, and Windows' C runtime has another generator than glibc (RAND_MAX
-// 32767), so the same input makes another world there.
+// the C library's rand, and Windows' C runtime and the web's musl have other generators than
+// glibc (Windows' with RAND_MAX 32767), so the same input makes other worlds there.
 #ifdef _WIN32
 constexpr std::uint64_t pinnedWorld = 9027629708461945166u;
+#elif defined(__EMSCRIPTEN__)
+constexpr std::uint64_t pinnedWorld = 1491863351605636114u;
 #else
 constexpr std::uint64_t pinnedWorld = 9719944392737083176u;
 #endif

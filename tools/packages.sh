@@ -20,5 +20,8 @@ wayland_packages=(dpkg-dev pkg-config libwayland-dev libxkbcommon-dev libxcursor
 windows_packages=(cmake make dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     librsvg2-bin icoutils zip nsis)
 windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
+# The web build, and its tests under node and in the browsers.
+web_packages=(cmake make dpkg-dev emscripten binaryen zip)
+web_test_packages=(chromium firefox-esr xvfb unzip nodejs)
 # The ARM cross-build and its emulator.
 arm64_packages=(cmake make g++-aarch64-linux-gnu qemu-user-static mmdebstrap)

@@ -1,7 +1,26 @@
 #pragma once
 // A desktop driven through a program of its own, a driver, by lines on its standard input and
-// output: mutter through D-Bus, a browser through its remote protocol. Each command gets one
-// answer, "ok", "ok DATA" or "error MESSAGE"; the commands are listed in mutter_driver.py.
+// output: mutter through D-Bus (mutter_driver.py), a browser through its remote protocol
+// (browser_driver.mjs). Once its desktop is ready, a driver prints "ready WIDTH HEIGHT", the
+// screen's size in the pixels that grab delivers, or "error MESSAGE" if it cannot start. Then
+// each command line gets one answer line: "ok", "ok DATA" or "error MESSAGE". Coordinates are
+// screen pixels from the top-left corner, also outside the screen.
+//
+//   environment        the variables a program started on the desktop needs, NAME=VALUE ...
+//   grab PATH          the screen as a PNG file
+//   move X Y           the pointer to (X, Y)
+//   button down|up     the left button
+//   key NAME down|up   a key by its place on the keyboard, as browsers name it: Digit0 to
+//                      Digit3, Numpad0 to Numpad2, KeyW, KeyS
+//   close              the program's window closed as the user does (mutter: Alt+F4)
+//   minimise, restore  the window minimised and brought back (a browser: its tab hidden)
+//   quit               everything the driver started stopped; so do the end of its input and
+//                      SIGTERM
+//
+// A browser's driver also has: open (the page opened: the program starts), resize W H (the
+// viewport), blur (the page loses the focus), text (the page's text outside the picture),
+// console (the lines the page wrote to the console, joined by \n) and requests (the addresses
+// it asked for outside its origin).
 
 #include <sys/types.h>
 

@@ -1,0 +1,43 @@
+// The frame loop in the browser, which calls the program once a frame at the screen's refresh
+// rate (requestAnimationFrame) and not at all while the page is hidden: a hidden tab draws
+// nothing and takes no processor time, and the world waits. Input events reach the callbacks
+// between two frames, as the desktop's event poll delivers them.
+#include <emscripten/emscripten.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLES2/gl2.h>
+
+#include "app/frame_loop.h"
+#include "app/presentation.h"
+#include "app/web_window.h"
+
+namespace {
+
+GLFWwindow* framedWindow = nullptr;
+const PixelBuffer* shownBuffer = nullptr;
+std::function<void()> frameMaker;
+
+void showNextFrame() {
+    followPixelRatio(framedWindow);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frameMaker();
+    presentFrame(*shownBuffer);
+}
+
+}  // namespace
+
+void startFrames(GLFWwindow* window, GLFWmonitor* /*monitor*/) {
+    followWindowSizes(window);
+}
+
+// The page, not the program, ends the run: this never returns. emscripten leaves the caller's
+// frames by a JavaScript exception, which runs no destructor, so the buffer and whatever
+// `makeFrame` refers to in the caller's frames stay where they are for the later frames.
+void runFrameLoop(GLFWwindow* window, const PixelBuffer& buffer,
+                  const std::function<void()>& makeFrame) {
+    framedWindow = window;
+    shownBuffer = &buffer;
+    frameMaker = makeFrame;
+    emscripten_set_main_loop(showNextFrame, 0, EM_TRUE);
+}

@@ -1,0 +1,192 @@
+// The page's keys, pointer and focus, delivered to the window's callbacks as GLFW delivers them
+// on the desktop: keys by their place on the keyboard (KeyboardEvent.code), whatever the
+// layout; the left button's release wherever it happens, since the canvas captures the pointer
+// while a button is held; and, when the page loses the focus, a release of every key and
+// button still held, which the page would otherwise never hear of.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "app/web_window.h"
+
+namespace {
+
+GLFWwindow* inputWindow = nullptr;
+std::array<bool, GLFW_KEY_LAST + 1> heldKeys{};
+std::array<bool, GLFW_MOUSE_BUTTON_LAST + 1> heldButtons{};
+
+struct NamedKey {
+    std::string_view code;
+    int key;
+};
+
+// The keys with names of their own that GLFW has tokens for; letters and digits follow below.
+constexpr NamedKey namedKeys[] = {
+    {"Space", GLFW_KEY_SPACE},
+    {"Enter", GLFW_KEY_ENTER},
+    {"Escape", GLFW_KEY_ESCAPE},
+    {"Tab", GLFW_KEY_TAB},
+    {"Backspace", GLFW_KEY_BACKSPACE},
+    {"ShiftLeft", GLFW_KEY_LEFT_SHIFT},
+    {"ShiftRight", GLFW_KEY_RIGHT_SHIFT},
+    {"ControlLeft", GLFW_KEY_LEFT_CONTROL},
+    {"ControlRight", GLFW_KEY_RIGHT_CONTROL},
+    {"AltLeft", GLFW_KEY_LEFT_ALT},
+    {"AltRight", GLFW_KEY_RIGHT_ALT},
+    {"MetaLeft", GLFW_KEY_LEFT_SUPER},
+    {"MetaRight", GLFW_KEY_RIGHT_SUPER},
+    {"ArrowLeft", GLFW_KEY_LEFT},
+    {"ArrowRight", GLFW_KEY_RIGHT},
+    {"ArrowUp", GLFW_KEY_UP},
+    {"ArrowDown", GLFW_KEY_DOWN},
+};
+
+// The GLFW key token of a KeyboardEvent.code: "KeyW" is W, "Digit1" the 1 of the main row,
+// "Numpad1" the 1 of the keypad. GLFW_KEY_UNKNOWN for a key without a token here.
+int glfwKeyOf(std::string_view code) {
+    const auto endsIn = [&](std::string_view prefix, char first, char last) {
+        return code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&
+               code.back() >= first && code.back() <= last;
+    };
+    if (endsIn("Key", 'A', 'Z')) {
+        return GLFW_KEY_A + (code.back() - 'A');
+    }
+    if (endsIn("Digit", '0', '9')) {
+        return GLFW_KEY_0 + (code.back() - '0');
+    }
+    if (endsIn("Numpad", '0', '9')) {
+        return GLFW_KEY_KP_0 + (code.back() - '0');
+    }
+    for (const NamedKey& named : namedKeys) {
+        if (named.code == code) {
+            return named.key;
+        }
+    }
+    return GLFW_KEY_UNKNOWN;
+}
+
+int modifierBits(bool shift, bool control, bool alt, bool meta) {
+    return (shift ? GLFW_MOD_SHIFT : 0) | (control ? GLFW_MOD_CONTROL : 0) |
+           (alt ? GLFW_MOD_ALT : 0) | (meta ? GLFW_MOD_SUPER : 0);
+}
+
+void deliverKey(int key, int action, int mods) {
+    if (key != GLFW_KEY_UNKNOWN) {
+        heldKeys[key] = action != GLFW_RELEASE;
+    }
+    if (inputWindow->keyCallback != nullptr) {
+        inputWindow->keyCallback(inputWindow, key, 0, action, mods);
+    }
+}
+
+void deliverButton(int button, int action, int mods) {
+    heldButtons[button] = action == GLFW_PRESS;
+    if (inputWindow->mouseButtonCallback != nullptr) {
+        inputWindow->mouseButtonCallback(inputWindow, button, action, mods);
+    }
+}
+
+// The browser keeps its own keys (F11, Ctrl+W and the like): no default is prevented.
+EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void* /*data*/) {
+    const int key =
+        glfwKeyOf(std::string_view(event->code, strnlen(event->code, sizeof event->code)));
+    const int action = eventType == EMSCRIPTEN_EVENT_KEYUP ? GLFW_RELEASE
+                       : event->repeat                     ? GLFW_REPEAT
+                                                           : GLFW_PRESS;
+    deliverKey(key, action,
+               modifierBits(event->shiftKey, event->ctrlKey, event->altKey, event->metaKey));
+    return EM_FALSE;
+}
+
+void noteCursor(const EmscriptenMouseEvent* event) {
+    inputWindow->cursorX = event->targetX;
+    inputWindow->cursorY = event->targetY;
+}
+
+// The browser numbers the buttons left, middle, right; GLFW left, right, middle.
+int glfwButtonOf(unsigned short button) {
+    constexpr int buttons[] = {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_MIDDLE,
+                               GLFW_MOUSE_BUTTON_RIGHT};
+    return button < std::size(buttons) ? buttons[button] : -1;
+}
+
+EM_BOOL buttonChanged(int eventType, const EmscriptenMouseEvent* event, void* /*data*/) {
+    noteCursor(event);
+    const int button = glfwButtonOf(event->button);
+    if (button < 0) {
+        return EM_FALSE;
+    }
+    deliverButton(button, eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? GLFW_PRESS : GLFW_RELEASE,
+                  modifierBits(event->shiftKey, event->ctrlKey, event->altKey, event->metaKey));
+    return EM_FALSE;
+}
+
+EM_BOOL pointerMoved(int /*eventType*/, const EmscriptenMouseEvent* event, void* /*data*/) {
+    noteCursor(event);
+    return EM_FALSE;
+}
+
+// What is still held when the focus goes is released, as GLFW does on the desktop.
+EM_BOOL focusLost(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*data*/) {
+    for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
+        if (heldKeys[key]) {
+            deliverKey(key, GLFW_RELEASE, 0);
+        }
+    }
+    for (int button = 0; button <= GLFW_MOUSE_BUTTON_LAST; ++button) {
+        if (heldButtons[button]) {
+            deliverButton(button, GLFW_RELEASE, 0);
+        }
+    }
+    return EM_FALSE;
+}
+
+// The mouse events that follow a press go to the canvas until the release, also outside it and
+// outside the page, where the browser would otherwise send them elsewhere or nowhere.
+// The formatter takes JavaScript for C++ and would split its "=>".
+// clang-format off
+EM_JS(void, capturePointerOnPress, (const char* selector), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    canvas.addEventListener('pointerdown', (event) => canvas.setPointerCapture(event.pointerId));
+});
+// clang-format on
+
+}  // namespace
+
+void followPageInput(GLFWwindow* window) {
+    inputWindow = window;
+    const char* const page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(page, nullptr, EM_FALSE, keyChanged);
+    emscripten_set_keyup_callback(page, nullptr, EM_FALSE, keyChanged);
+    emscripten_set_blur_callback(page, nullptr, EM_FALSE, focusLost);
+    emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_FALSE, buttonChanged);
+    emscripten_set_mouseup_callback(canvasSelector, nullptr, EM_FALSE, buttonChanged);
+    emscripten_set_mousemove_callback(canvasSelector, nullptr, EM_FALSE, pointerMoved);
+    capturePointerOnPress(canvasSelector);
+}
+
+// GLFW's calls about the input.
+
+GLFWkeyfun glfwSetKeyCallback(GLFWwindow* window, GLFWkeyfun callback) {
+    const GLFWkeyfun previous = window->keyCallback;
+    window->keyCallback = callback;
+    return previous;
+}
+
+GLFWmousebuttonfun glfwSetMouseButtonCallback(GLFWwindow* window, GLFWmousebuttonfun callback) {
+    const GLFWmousebuttonfun previous = window->mouseButtonCallback;
+    window->mouseButtonCallback = callback;
+    return previous;
+}
+
+void glfwGetCursorPos(GLFWwindow* window, double* x, double* y) {
+    if (x != nullptr) {
+        *x = window->cursorX;
+    }
+    if (y != nullptr) {
+        *y = window->cursorY;
+    }
+}

@@ -1,0 +1,98 @@
+// Presentation in the browser, with WebGL 1, which has no pixel transfer to the screen: the
+// buffer is uploaded into a texture each frame and drawn as a rectangle from the canvas's
+// top-left corner, each buffer pixel a block of pixelZoom by pixelZoom canvas pixels, with
+// nearest filtering so that every cell keeps its colour to the edge.
+#define GLFW_INCLUDE_NONE
+#include <GLES2/gl2.h>
+
+#include "app/presentation.h"
+#include "app/zoom.h"
+
+namespace {
+
+constexpr const char* vertexShader = R"(
+attribute vec2 corner;  // (0, 0) the top-left corner of the picture, (1, 1) the bottom-right
+uniform vec2 size;      // the picture's size in clip coordinates
+varying vec2 texel;
+void main() {
+    texel = corner;
+    gl_Position = vec4(-1.0 + corner.x * size.x, 1.0 - corner.y * size.y, 0.0, 1.0);
+}
+)";
+
+constexpr const char* fragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D picture;
+varying vec2 texel;
+void main() {
+    gl_FragColor = texture2D(picture, texel);
+}
+)";
+
+// Two triangles over the picture; texture row 0, the buffer's top row, lies at corner y 0.
+constexpr GLfloat corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+
+struct Drawing {
+    GLuint texture = 0;
+    GLint size = -1;
+};
+Drawing drawing;
+
+GLuint compiled(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+// The program, the rectangle's corners and the texture, made on the first frame.
+void prepare(const PixelBuffer& buffer) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexShader));
+    glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentShader));
+    glBindAttribLocation(program, 0, "corner");
+    glLinkProgram(program);
+    glUseProgram(program);
+    drawing.size = glGetUniformLocation(program, "size");
+
+    GLuint vertices = 0;
+    glGenBuffers(1, &vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(0);
+
+    // A texture of the buffer's size; WebGL 1 takes one whose sides are not powers of two only
+    // without mipmaps and with clamped edges.
+    glGenTextures(1, &drawing.texture);
+    glBindTexture(GL_TEXTURE_2D, drawing.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, buffer.w, buffer.h, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+}
+
+}  // namespace
+
+void presentFrame(const PixelBuffer& buffer) {
+    if (drawing.texture == 0) {
+        prepare(buffer);
+    }
+    const int framebufferWidth = windowSizes.framebufferWidth;
+    const int framebufferHeight = windowSizes.framebufferHeight;
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    const int zoomX = pixelZoom(framebufferWidth, windowSizes.windowWidth);
+    const int zoomY = pixelZoom(framebufferHeight, windowSizes.windowHeight);
+    glUniform2f(drawing.size, 2.0f * float(buffer.w * zoomX) / float(framebufferWidth),
+                2.0f * float(buffer.h * zoomY) / float(framebufferHeight));
+    // A row of 480 RGB pixels is 1440 bytes, a multiple of the default row alignment of 4.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE,
+                    buffer.data.get());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}

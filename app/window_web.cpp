@@ -1,0 +1,125 @@
+// The program's window in the browser: the page's canvas with its WebGL 1 context, as large as
+// the viewport and its drawing buffer as large as the device pixels it covers, so that the
+// picture is as sharp as the screen at any device pixel ratio. Full screen is the browser's
+// own command: a page may ask for it only on a click or a key, which the program uses.
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "app/frame_loop.h"
+#include "app/web_window.h"
+#include "app/window.h"
+
+namespace {
+
+GLFWwindow canvasWindow;
+double pixelRatio = 0;
+
+void fitCanvasToViewport(GLFWwindow* window) {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
+    pixelRatio = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(std::lround(cssWidth));
+    const int height = static_cast<int>(std::lround(cssHeight));
+    const int framebufferWidth = static_cast<int>(std::lround(cssWidth * pixelRatio));
+    const int framebufferHeight = static_cast<int>(std::lround(cssHeight * pixelRatio));
+    if (width != window->width || height != window->height) {
+        window->width = width;
+        window->height = height;
+        if (window->windowSizeCallback != nullptr) {
+            window->windowSizeCallback(window, width, height);
+        }
+    }
+    if (framebufferWidth != window->framebufferWidth ||
+        framebufferHeight != window->framebufferHeight) {
+        emscripten_set_canvas_element_size(canvasSelector, framebufferWidth, framebufferHeight);
+        window->framebufferWidth = framebufferWidth;
+        window->framebufferHeight = framebufferHeight;
+        if (window->framebufferSizeCallback != nullptr) {
+            window->framebufferSizeCallback(window, framebufferWidth, framebufferHeight);
+        }
+    }
+}
+
+EM_BOOL viewportResized(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* window) {
+    fitCanvasToViewport(static_cast<GLFWwindow*>(window));
+    return EM_FALSE;
+}
+
+// WebGL 1 with nothing but colour: the picture is opaque and drawn pixel for pixel.
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeWebGLContext() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    return emscripten_webgl_create_context(canvasSelector, &attributes);
+}
+
+}  // namespace
+
+void followPixelRatio(GLFWwindow* window) {
+    if (emscripten_get_device_pixel_ratio() != pixelRatio) {
+        fitCanvasToViewport(window);
+    }
+}
+
+GLFWwindow* openFullScreenWindow() {
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = makeWebGLContext();
+    if (context <= 0) {
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    fitCanvasToViewport(&canvasWindow);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &canvasWindow, EM_FALSE,
+                                   viewportResized);
+    followPageInput(&canvasWindow);
+    startFrames(&canvasWindow, nullptr);
+    return &canvasWindow;
+}
+
+// GLFW's calls about the window. The page is the program's whole life: nothing is started
+// before the window, and nothing ends after it.
+
+int glfwInit() {
+    return GLFW_TRUE;
+}
+
+void glfwTerminate() {}
+
+void glfwDestroyWindow(GLFWwindow* /*window*/) {}
+
+// As in GLFW, either place to write to may be null.
+void glfwGetWindowSize(GLFWwindow* window, int* width, int* height) {
+    if (width != nullptr) {
+        *width = window->width;
+    }
+    if (height != nullptr) {
+        *height = window->height;
+    }
+}
+
+void glfwGetFramebufferSize(GLFWwindow* window, int* width, int* height) {
+    if (width != nullptr) {
+        *width = window->framebufferWidth;
+    }
+    if (height != nullptr) {
+        *height = window->framebufferHeight;
+    }
+}
+
+GLFWwindowsizefun glfwSetWindowSizeCallback(GLFWwindow* window, GLFWwindowsizefun callback) {
+    const GLFWwindowsizefun previous = window->windowSizeCallback;
+    window->windowSizeCallback = callback;
+    return previous;
+}
+
+GLFWframebuffersizefun glfwSetFramebufferSizeCallback(GLFWwindow* window,
+                                                      GLFWframebuffersizefun callback) {
+    const GLFWframebuffersizefun previous = window->framebufferSizeCallback;
+    window->framebufferSizeCallback = callback;
+    return previous;
+}

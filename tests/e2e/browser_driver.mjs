@@ -1,0 +1,288 @@
+// The browser as a desktop for the end-to-end tests: serves Grainbox's site on 127.0.0.1 and
+// drives its page in headless Chromium or Firefox ESR (Debian's own; puppeteer never fetches
+// a browser) with real input events, speaking the harness's driver protocol on standard input
+// and output, one command and one answer a line. Firefox draws WebGL only on an X display, so
+// for Firefox a private Xvfb is started and stopped with it.
+//
+//   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox] [--width 1920]
+//                           [--height 1080] [--scale 1] [--no-webgl]
+//
+// --width and --height are the viewport's size in CSS pixels, --scale its device pixel ratio;
+// screen pixels, the units of `grab` and of every coordinate, are device pixels. --no-webgl
+// turns WebGL off in the browser. Diagnostics go to standard error.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { startStaticServer } from '../../packaging/web/static_server.mjs';
+
+const browsers = {
+    chromium: '/usr/bin/chromium',
+    firefox: '/usr/bin/firefox-esr',
+};
+
+// The site is served under a path of its own, as a host or a portal would serve it.
+const sitePath = '/games/grainbox/';
+
+function parseOptions(argv) {
+    const options = { browser: 'chromium', width: 1920, height: 1080, scale: 1, webgl: true };
+    for (let i = 0; i < argv.length; ++i) {
+        const value = () => {
+            if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
+            return argv[++i];
+        };
+        const number = () => {
+            const name = argv[i];
+            const n = Number(value());
+            if (!(n > 0)) throw new Error(`${name} needs a positive number`);
+            return n;
+        };
+        switch (argv[i]) {
+            case '--site': options.site = value(); break;
+            case '--browser': options.browser = value(); break;
+            case '--width': options.width = Math.round(number()); break;
+            case '--height': options.height = Math.round(number()); break;
+            case '--scale': options.scale = number(); break;
+            case '--no-webgl': options.webgl = false; break;
+            default: throw new Error(`unknown option ${argv[i]}`);
+        }
+    }
+    if (!options.site) throw new Error('--site ZIP-OR-FOLDER is needed');
+    if (!(options.browser in browsers)) throw new Error(`no browser ${options.browser}`);
+    return options;
+}
+
+// What the driver started, to stop again whatever happens.
+const started = { folders: [], xvfb: null, server: null, browser: null };
+
+function temporaryFolder(name) {
+    const folder = mkdtempSync(join(tmpdir(), `grainbox-${name}-`));
+    started.folders.push(folder);
+    return folder;
+}
+
+// A folder of the site: the folder given, or the zip unpacked into a temporary one.
+function siteFolder(site) {
+    if (statSync(site).isDirectory()) return site;
+    const folder = temporaryFolder('site');
+    const unzip = spawnSync('unzip', ['-q', site, '-d', folder], { stdio: ['ignore', 'ignore', 'inherit'] });
+    if (unzip.status !== 0) throw new Error(`unzip could not unpack ${site}`);
+    return folder;
+}
+
+// A private X server for Firefox's WebGL; it writes its display number to the descriptor
+// given with -displayfd once it accepts connections.
+function startXvfb() {
+    return new Promise((resolve, reject) => {
+        const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '3840x2160x24', '-nolisten', 'tcp'],
+                           { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+        started.xvfb = xvfb;
+        let number = '';
+        xvfb.stdio[3].on('data', (data) => {
+            number += data;
+            if (number.includes('\n')) resolve(`:${number.trim()}`);
+        });
+        xvfb.once('error', reject);
+        xvfb.once('exit', (code) => reject(new Error(`Xvfb ended with status ${code}`)));
+    });
+}
+
+async function launchBrowser(options) {
+    const userDataDir = temporaryFolder('profile');
+    if (options.browser === 'firefox') {
+        const display = await startXvfb();
+        return puppeteer.launch({
+            browser: 'firefox',
+            executablePath: browsers.firefox,
+            headless: true,
+            userDataDir,
+            env: { ...process.env, DISPLAY: display },
+            extraPrefsFirefox: {
+                'webgl.disabled': !options.webgl,
+                // Nothing leaves the machine: no updates, telemetry or remote settings.
+                'app.update.enabled': false,
+                'datareporting.policy.dataSubmissionEnabled': false,
+                'toolkit.telemetry.enabled': false,
+                'network.captive-portal-service.enabled': false,
+                'network.connectivity-service.enabled': false,
+            },
+        });
+    }
+    const args = [
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        '--no-first-run', '--disable-quic', '--enable-unsafe-swiftshader',
+    ];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
+    if (!options.webgl) args.push('--disable-webgl');
+    return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args });
+}
+
+// The page and what it did since it was opened.
+const state = { page: null, other: null, origin: '', url: '', consoleLines: [], foreign: [] };
+
+async function openPage(browser, options) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: options.width, height: options.height, deviceScaleFactor: options.scale });
+    page.on('console', (message) => {
+        // Only what a script wrote, which has a stack: not the browser's own warnings about
+        // the page (its GPU's, say).
+        if (message.stackTrace().length > 0) state.consoleLines.push(message.text());
+    });
+    page.on('request', (request) => {
+        const url = request.url();
+        if (!url.startsWith(state.origin + '/') && !/^(data|blob|about):/.test(url)) state.foreign.push(url);
+    });
+    return page;
+}
+
+let options;
+let browser;
+
+const commands = {
+    environment: async () => 'ok',
+    open: async () => {
+        state.consoleLines = [];
+        state.foreign = [];
+        await state.page.goto(state.url, { waitUntil: 'load' });
+        return 'ok';
+    },
+    grab: async (path) => {
+        if (!path) throw new Error('grab needs a path');
+        await state.page.screenshot({ path, type: 'png' });
+        return 'ok';
+    },
+    move: async (x, y) => {
+        const [X, Y] = [Number(x), Number(y)];
+        if (!Number.isFinite(X) || !Number.isFinite(Y)) throw new Error('move needs X and Y');
+        await state.page.mouse.move(X / options.scale, Y / options.scale);
+        return 'ok';
+    },
+    button: async (direction) => {
+        if (direction === 'down') await state.page.mouse.down();
+        else if (direction === 'up') await state.page.mouse.up();
+        else throw new Error('button down or button up');
+        return 'ok';
+    },
+    key: async (name, direction) => {
+        if (!name) throw new Error('key needs a name');
+        if (direction === 'down') await state.page.keyboard.down(name);
+        else if (direction === 'up') await state.page.keyboard.up(name);
+        else throw new Error('key NAME down or key NAME up');
+        return 'ok';
+    },
+    close: async () => {
+        throw new Error('a page has no window to close: closing its tab ends it, with no exit status');
+    },
+    // The browser's window resized, in screen pixels, as the user may do it.
+    resize: async (width, height) => {
+        const [W, H] = [Number(width), Number(height)];
+        if (!(W > 0 && H > 0)) throw new Error('resize needs a width and a height');
+        await state.page.setViewport({ width: Math.round(W / options.scale),
+                                       height: Math.round(H / options.scale),
+                                       deviceScaleFactor: options.scale });
+        return 'ok';
+    },
+    // Another tab in front hides the page's tab, as the user's switching tabs does.
+    minimise: async () => {
+        if (!state.other) state.other = await browser.newPage();
+        await state.other.bringToFront();
+        return 'ok';
+    },
+    restore: async () => {
+        await state.page.bringToFront();
+        if (state.other) {
+            await state.other.close();
+            state.other = null;
+        }
+        return 'ok';
+    },
+    blur: async () => {
+        const focus = await browser.newPage();
+        await focus.bringToFront();
+        await focus.close();
+        return 'ok';
+    },
+    requests: async () => ['ok', ...state.foreign].join(' '),
+    // The body's rendered text: hidden elements and the canvas have none.
+    text: async () => {
+        const text = await state.page.evaluate(() => document.body.innerText);
+        return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
+    },
+    console: async () => `ok ${state.consoleLines.join('\\n')}`.trimEnd(),
+};
+
+let stopping = null;
+
+// Ends whatever the driver started, each at most once; also on a failure and on SIGTERM.
+function stopAll() {
+    stopping ??= (async () => {
+        try {
+            await started.browser?.close();
+        } catch (error) {
+            console.error(`browser_driver: closing the browser: ${error.message}`);
+            started.browser?.process()?.kill('SIGKILL');
+        }
+        started.server?.close();
+        started.server?.closeAllConnections?.();
+        if (started.xvfb && started.xvfb.exitCode === null) {
+            const ended = new Promise((resolve) => started.xvfb.once('exit', resolve));
+            started.xvfb.kill('SIGTERM');
+            await ended;
+        }
+        for (const folder of started.folders) rmSync(folder, { recursive: true, force: true });
+    })();
+    return stopping;
+}
+
+async function run() {
+    try {
+        options = parseOptions(process.argv.slice(2));
+        const folder = siteFolder(options.site);
+        const { server, url } = await startStaticServer(folder, { sitePath });
+        started.server = server;
+        state.url = url + 'index.html';
+        state.origin = new URL(url).origin;
+        browser = await launchBrowser(options);
+        started.browser = browser;
+        state.page = await openPage(browser, options);
+    } catch (error) {
+        console.log(`error ${error.message.split('\n')[0]}`);
+        await stopAll();
+        process.exit(1);
+    }
+    const deviceWidth = Math.round(options.width * options.scale);
+    const deviceHeight = Math.round(options.height * options.scale);
+    console.log(`ready ${deviceWidth} ${deviceHeight}`);
+
+    const lines = createInterface({ input: process.stdin, terminal: false });
+    for await (const line of lines) {
+        const [name, ...args] = line.trim().split(/\s+/);
+        if (name === 'quit') break;
+        if (!name) continue;
+        let answer;
+        try {
+            if (!(name in commands)) throw new Error(`unknown command ${name}`);
+            answer = await commands[name](...args);
+        } catch (error) {
+            answer = `error ${error.message.split('\n')[0]}`;
+        }
+        console.log(answer);
+    }
+    await stopAll();
+    console.log('ok');
+    process.exit(0);
+}
+
+process.on('SIGTERM', async () => {
+    await stopAll();
+    process.exit(0);
+});
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+    run();
+}
