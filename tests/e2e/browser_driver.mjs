@@ -129,9 +129,11 @@ async function openPage(browser, options) {
     const page = await browser.newPage();
     await page.setViewport({ width: options.width, height: options.height, deviceScaleFactor: options.scale });
     page.on('console', (message) => {
-        // Only what a script wrote, which has a stack: not the browser's own warnings about
-        // the page (its GPU's, say).
-        if (message.stackTrace().length > 0) state.consoleLines.push(message.text());
+        // Only what a script logged, which has a stack: not the browser's own warnings about
+        // the page (its GPU's, say), which Chromium also gives a stack.
+        if (message.type() === 'log' && message.stackTrace().length > 0) {
+            state.consoleLines.push(message.text());
+        }
     });
     page.on('request', (request) => {
         const url = request.url();

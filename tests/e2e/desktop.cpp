@@ -302,7 +302,7 @@ std::vector<DesktopRow> allDesktops() {
         {"WindowsWine", shown | pointer | keyboard | userClose, full, 1,
          [] { return x11Desktop(xvfbCommand(), WindowManager::none); }},
         // The page of the web build that GRAINBOX_WEB_SITE names, at a viewport of the size.
-        {"WebChromium", shown | pointer | keyboard | browser | resizing, full, 1,
+        {"WebChromium", shown | pointer | keyboard | browser | resizing | leavingPage, full, 1,
          [=] { return browserDesktop("chromium", full, 1); }},
         {"WebChromiumScale2", shown | pointer, huge, 2,
          [=] { return browserDesktop("chromium", huge, 2); }},

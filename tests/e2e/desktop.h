@@ -60,6 +60,7 @@ enum Offers : unsigned {
     wholePicture = 1u << 5,  // a window that shows every cell
     browser = 1u << 6,       // a page in a browser
     resizing = 1u << 7,      // the window resized after it has opened
+    leavingPage = 1u << 9,   // a pointer that leaves the page (Firefox's remote protocol has none)
 };
 
 // One desktop of the table: the end of each test's name (its family first: X11, Wayland,

@@ -72,6 +72,27 @@ bool stoneSquareOnlyAround(const Screenshot& screen, int centreX, int centreY) {
     return true;
 }
 
+bool recentRainShows(const Screenshot& screen) {
+    for (int y = 1; y <= 20; ++y) {
+        for (int x = 2; x < worldWidth - 2; ++x) {
+            if (screen.cell(x, y) == waterColour) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool pouredSandFalls(const Screenshot& screen) {
+    for (int below = 1; below <= 14; ++below) {
+        if (screen.cell(30, 30 + below) == sandColour ||
+            screen.cell(80, 10 + below) == sandColour) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void OnDesktop::startDesktop(const DesktopRow& desktopRow) {
     row = desktopRow;
     desktop = row.start();

@@ -49,6 +49,10 @@ using ScreenCheck = std::function<bool(const Screenshot&)>;
 bool firstFrameShown(const Screenshot& screen);
 // Stone on the 5 by 5 cells around (x, y), and Air on the cells around those.
 bool stoneSquareOnlyAround(const Screenshot& screen, int x, int y);
+// Any water in rows 1 to 20 of the columns the sweep moves: rain from the last 20 frames.
+bool recentRainShows(const Screenshot& screen);
+// Sand falling from either pour cell, (30, 30) and (80, 10), in the 14 rows below it.
+bool pouredSandFalls(const Screenshot& screen);
 
 class OnDesktop : public testing::Test {
   protected:

@@ -30,29 +30,6 @@ int cellsInRow(const Screenshot& screen, int y, Colour colour) {
     return count;
 }
 
-// Any water in rows 1 to 20 of the columns the sweep moves: rain from the last 20 frames.
-bool recentRainShows(const Screenshot& screen) {
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 2; x < worldWidth - 2; ++x) {
-            if (screen.cell(x, y) == waterColour) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Sand falling from either pour cell, (30, 30) and (80, 10), in the 14 rows below it.
-bool pouredSandFalls(const Screenshot& screen) {
-    for (int below = 1; below <= 14; ++below) {
-        if (screen.cell(30, 30 + below) == sandColour ||
-            screen.cell(80, 10 + below) == sandColour) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The stable pile that sand forms on the five-cell bar in row 50, and the cells beside it.
 bool sandPiledOnTheBar(const Screenshot& screen) {
     return screen.cell(30, 48) == sandColour && screen.cell(29, 49) == sandColour &&

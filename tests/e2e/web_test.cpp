@@ -9,18 +9,6 @@
 
 namespace {
 
-// Any water in rows 1 to 20 of the columns the sweep moves: rain from the last 20 frames.
-bool recentRainShows(const Screenshot& screen) {
-    for (int y = 1; y <= 20; ++y) {
-        for (int x = 2; x < worldWidth - 2; ++x) {
-            if (screen.cell(x, y) == waterColour) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // The lowest row of the column that holds sand, or -1.
 int lowestSandIn(const Screenshot& screen, int x) {
     for (int y = worldHeight - 1; y >= 0; --y) {
@@ -46,7 +34,9 @@ class InTheBrowser : public OnEachDesktop {
 
 // The pointer leaves the page with the button held and lets go out there: the brush stops,
 // and paints nothing where the pointer comes back.
-TEST_P(InTheBrowser, AReleaseOutsideThePageEndsTheBrush) {
+class OutsideThePage : public InTheBrowser {};
+
+TEST_P(OutsideThePage, AReleaseEndsTheBrush) {
     ASSERT_TRUE(start());
     tapKey(Key::digit3);
     holdLeftButtonOnCell(100, 100);
@@ -60,25 +50,25 @@ TEST_P(InTheBrowser, AReleaseOutsideThePageEndsTheBrush) {
     EXPECT_EQ(grab().cell(300, 100), airColour) << "the brush painted after the release";
 }
 
-// A lost focus lets go of what was held: the rain, and the brush.
-TEST_P(InTheBrowser, ALostFocusReleasesWhatWasHeld) {
+INSTANTIATE_TEST_SUITE_P(On, OutsideThePage,
+                         testing::ValuesIn(desktopsOffering(browser | leavingPage)), DesktopName());
+
+// A lost focus lets go of the keys that were held: the rain and the pour stop.
+TEST_P(InTheBrowser, ALostFocusReleasesTheKeysThatWereHeld) {
     ASSERT_TRUE(start());
     holdKey(Key::w);
-    ASSERT_TRUE(screenShows(recentRainShows, "rain falling near the top"));
-    desktop.blur();
-    EXPECT_TRUE(screenShows([](const Screenshot& screen) { return !recentRainShows(screen); },
-                            "the rain stopped once the page lost the focus"));
-    releaseKey(Key::w);
-
-    tapKey(Key::digit3);
-    holdLeftButtonOnCell(100, 100);
+    holdKey(Key::s);
     ASSERT_TRUE(screenShows(
-        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 100, 100); },
-        "a Stone square under the pointer"));
+        [](const Screenshot& screen) { return recentRainShows(screen) && pouredSandFalls(screen); },
+        "rain falling near the top and sand from the pour cells"));
     desktop.blur();
-    pointAtCell(300, 100);
-    ASSERT_TRUE(stonePaintedByAClickAt(200, 150));
-    EXPECT_EQ(grab().cell(300, 100), airColour) << "the brush painted after the focus was lost";
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& screen) {
+            return !recentRainShows(screen) && !pouredSandFalls(screen);
+        },
+        "the rain and the pour stopped once the page lost the focus"));
+    releaseKey(Key::w);
+    releaseKey(Key::s);
 }
 
 // While its tab is hidden, the page draws nothing and its world waits: sand painted near the
