@@ -1,8 +1,10 @@
 // The frame loop in the browser, which calls the program once a frame at the screen's refresh
-// rate (requestAnimationFrame) and not at all while the page is hidden: a hidden tab draws
-// nothing and takes no processor time, and the world waits. Input events reach the callbacks
-// between two frames, as the desktop's event poll delivers them.
+// rate (requestAnimationFrame). While the page is hidden the loop is paused, as browsers do
+// not all stop calling a hidden page's frames (Firefox calls one now and then): a hidden tab
+// draws nothing and takes no processor time, and the world waits. Input events reach the
+// callbacks between two frames, as the desktop's event poll delivers them.
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLES2/gl2.h>
@@ -25,6 +27,16 @@ void showNextFrame() {
     presentFrame(*shownBuffer);
 }
 
+EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEvent* event,
+                          void* /*data*/) {
+    if (event->hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        emscripten_resume_main_loop();
+    }
+    return EM_FALSE;
+}
+
 }  // namespace
 
 void startFrames(GLFWwindow* window, GLFWmonitor* /*monitor*/) {
@@ -39,5 +51,6 @@ void runFrameLoop(GLFWwindow* window, const PixelBuffer& buffer,
     framedWindow = window;
     shownBuffer = &buffer;
     frameMaker = makeFrame;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
     emscripten_set_main_loop(showNextFrame, 0, EM_TRUE);
 }
