@@ -9,6 +9,7 @@
 GLFWwindow* openFullScreenWindow() {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     letFullScreenWindowTakeTheMonitorSize();
+    nameTheWindowAfterItsMenuEntry();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
     if (window == nullptr) {

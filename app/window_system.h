@@ -18,6 +18,12 @@ bool onWayland();
 // that it takes the monitor's size as with GLFW 3.3; the user cannot resize it anyway.
 void letFullScreenWindowTakeTheMonitorSize();
 
+// Before the window is made: the window's Wayland app id, the name of the installed menu entry
+// (GRAINBOX_APP_ID), by which GNOME and KDE tie the window to that entry's icon and name. Under
+// X11 they match the window's class, "Grainbox", against the entry's StartupWMClass instead.
+// GLFW 3.3 has no such hint and ignores it; Windows has nothing to tie.
+void nameTheWindowAfterItsMenuEntry();
+
 // A line saying why the window system ended the connection (a Wayland compositor rejecting the
 // window, say), or empty while it is open. GLFW reports a lost connection as a close request.
 std::string lostConnection();

@@ -11,9 +11,11 @@
 
 namespace {
 
-// GLFW 3.4's init hint for the platform and its X11 value; GLFW 3.3 ignores the hint.
+// GLFW 3.4's init hint for the platform and its X11 value, and its window hint for the Wayland
+// app id; GLFW 3.3 ignores both.
 constexpr int platformHint = 0x00050003;
 constexpr int platformX11 = 0x00060004;
+constexpr int waylandAppIdHint = 0x00026001;
 
 struct wl_display;
 // The first member of libwayland's wl_interface, which has kept its layout since 1.0.
@@ -59,6 +61,10 @@ void skipWaylandWhereThereIsNone() {
     if (!isSet("WAYLAND_DISPLAY") && !isSet("WAYLAND_SOCKET") && !isSet("XDG_RUNTIME_DIR")) {
         glfwInitHint(platformHint, platformX11);
     }
+}
+
+void nameTheWindowAfterItsMenuEntry() {
+    glfwWindowHintString(waylandAppIdHint, GRAINBOX_APP_ID);
 }
 
 bool onWayland() {

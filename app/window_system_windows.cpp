@@ -3,6 +3,8 @@
 
 void skipWaylandWhereThereIsNone() {}
 
+void nameTheWindowAfterItsMenuEntry() {}
+
 bool onWayland() {
     return false;
 }

@@ -143,6 +143,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
         } else {
             dup2(pipe.writeEnd, STDOUT_FILENO);
         }
+        if (output == Output::withErrors) {
+            dup2(pipe.writeEnd, STDERR_FILENO);
+        }
         applyEnvironment(environment);
     });
     outputFd = pipe.take(pipe.readEnd);

@@ -51,6 +51,7 @@ struct Ending {
 // What the child's standard output is.
 enum class Output {
     captured,    // a pipe the test reads
+    withErrors,  // the same pipe for standard error too
     closed,      // no descriptor 1 at all
     readerGone,  // a pipe whose reading end is already closed
 };

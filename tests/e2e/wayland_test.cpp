@@ -1,5 +1,6 @@
 // What only a Wayland compositor does to the program.
 
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,34 @@ TEST(WaylandWestonTooSmall, RejectsTheWindowAndTheProgramEndsWithStatusOneAndSay
     EXPECT_EQ(output.substr(0, std::strlen(sizeLine) + rejected.size()), sizeLine + rejected)
         << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+}
+
+// The window names the menu entry it belongs to, so that GNOME and KDE show the entry's icon
+// and name for it: the app id it sends, as WAYLAND_DEBUG shows the protocol, is the name the
+// menu entry is installed under. The GLFW the program runs with is the one this test has
+// loaded, by the same library path; GLFW 3.3 sends no app id.
+TEST(WaylandMutterAppId, IsTheMenuEntrysName) {
+    int major = 0, minor = 0, revision = 0;
+    glfwGetVersion(&major, &minor, &revision);
+    if (major == 3 && minor < 4) {
+        GTEST_SKIP() << "GLFW " << major << "." << minor << " sends no app id";
+    }
+    const Desktop desktop = desktopNamed("WaylandMutter2560x1440").start();
+    Environment environment = desktop.environment;
+    environment["WAYLAND_DEBUG"] = "client";
+    ChildProcess program({grainboxBinary()}, environment, Output::withErrors);
+    const std::string menuEntry = GRAINBOX_MENU_ENTRY;
+    const std::string expected =
+        "set_app_id(\"" + menuEntry.substr(0, menuEntry.rfind(".desktop")) + "\")";
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return program.output().find(".set_app_id(") != std::string::npos || !program.running();
+        },
+        startTimeout));
+    const std::string& output = program.output();
+    const std::size_t sent = output.find(".set_app_id(");
+    ASSERT_NE(sent, std::string::npos) << "the program sent no app id";
+    EXPECT_EQ(output.substr(sent + 1, expected.size()), expected);
 }
 
 }  // namespace
