@@ -13,6 +13,13 @@
 # stage NAME COMMAND...
 #                      runs a stage of a test command between two lines that name it, the
 #                      second with the seconds it took
+# release_epoch        prints SOURCE_DATE_EPOCH for a build of the release, the time that
+#                      every built file is given: the one set in the environment, else the last
+#                      commit's in a git checkout of the project, else the time of the newest
+#                      entry of packaging/changelog
+# source_state         prints what a build is built from: the last commit's hash, followed by
+#                      " with changes" when git sees changes to the tracked files; nothing
+#                      outside git
 #
 # It also defines the package lists, one for each purpose (tools/packages.sh).
 
@@ -62,4 +69,23 @@ stage() {
     echo "== $stage_name"
     "$@"
     echo "== $stage_name: $((SECONDS - stage_start)) s"
+}
+
+release_epoch() {
+    if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+        echo "$SOURCE_DATE_EPOCH"
+    elif [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+        git log -1 --format=%ct
+    else
+        dpkg-parsechangelog -l packaging/changelog -S Timestamp
+    fi
+}
+
+source_state() {
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ] || return 0
+    if git diff --quiet HEAD --; then
+        git rev-parse HEAD
+    else
+        echo "$(git rev-parse HEAD) with changes"
+    fi
 }

@@ -2,15 +2,17 @@
 # A script installs the lists of what it does with install_missing.
 
 # Building the program, and running it on any machine (Mesa's software drivers).
-program_packages=(cmake g++ make libglfw3-dev libgl-dev libhwy-dev libgl1-mesa-dri)
+program_packages=(cmake g++ make libglfw3-dev libgl-dev libopengl-dev libhwy-dev libgl1-mesa-dri)
 # The unit tests, the benchmark and the format check of the test build.
 test_packages=(googletest libgtest-dev libbenchmark-dev clang-format-19)
 # The end-to-end tests on private X servers, with and without a window manager.
 e2e_packages=(xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
     libx11-dev libxtst-dev libxrandr-dev libpng-dev)
-# The Debian package: its build, and its checks.
-deb_packages=(dpkg-dev file librsvg2-bin)
-deb_check_packages=(lintian man-db binutils desktop-file-utils file devscripts)
+# The Debian packages: their build (the Build-Depends but those of the tests), and their checks,
+# the autopkgtest's and the metainfo's included.
+deb_packages=(dpkg-dev debhelper librsvg2-bin)
+deb_check_packages=(lintian man-db binutils desktop-file-utils file devscripts appstream
+    python3-xlib xauth xvfb)
 # GLFW's other builds: 3.4 built from source; the Wayland compositors with their session.
 wayland_packages=(dpkg-dev pkg-config libwayland-dev libxkbcommon-dev libxcursor-dev
     libxinerama-dev libxi-dev weston mutter dbus-daemon pipewire wireplumber
@@ -23,5 +25,9 @@ windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
 # The web build, and its tests under node and in the browsers.
 web_packages=(cmake make dpkg-dev emscripten binaryen zip)
 web_test_packages=(chromium firefox-esr xvfb unzip nodejs)
+# The comparison of two builds of the release's artefacts.
+reproducible_packages=(git diffoscope-minimal)
+# The build of the source package in a clean chroot.
+chroot_packages=(mmdebstrap)
 # The ARM cross-build and its emulator.
 arm64_packages=(cmake make g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
