@@ -234,7 +234,7 @@ std::string sourceFile(const std::string& path) {
 }
 
 // Headless mutter with one virtual monitor, driven through its remote desktop and read back
-// through its screen cast, on the session bus the tests run on.
+// through its screen cast, on a session bus of its own.
 Desktop mutterDesktop(ScreenSize monitor, int scale) {
     return driverDesktop({"/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"), "--width",
                           std::to_string(monitor.width), "--height", std::to_string(monitor.height),

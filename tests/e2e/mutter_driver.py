@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Drives a private headless mutter for the end-to-end tests: pipewire, wireplumber and mutter
-with one virtual monitor at a scale, input through mutter's remote desktop interface and the
-screen read back through its screen cast, all on the session bus it runs on (start it under
-dbus-run-session). The tests talk to it through its standard input and output:
+"""Drives a private headless mutter for the end-to-end tests: a session bus, pipewire,
+wireplumber and mutter with one virtual monitor at a scale, input through mutter's remote
+desktop interface and the screen read back through its screen cast. The bus is its own, since
+mutter's interfaces have one name on a bus: drivers started side by side, as by ctest -j, would
+otherwise talk to the first mutter. The tests talk to it through its standard input and output:
 
     mutter_driver.py --width PIXELS --height PIXELS --scale FACTOR
 
@@ -84,7 +85,6 @@ class MutterDesktop:
         os.mkdir(self.program_environment["XDG_RUNTIME_DIR"], 0o700)
         self.processes = []
         self.input = None
-        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
         try:
             self._start()
         except BaseException:
@@ -105,6 +105,15 @@ class MutterDesktop:
                                   Gio.DBusCallFlags.NONE, 10000, None)
 
     def _start(self):
+        bus = os.path.join(self.folder, "bus")
+        self._spawn(["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus])
+        if not wait_until(lambda: os.path.exists(bus)):
+            raise RuntimeError("dbus-daemon did not start")
+        self.environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            self.environment["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         self._spawn(["pipewire"])
         socket = os.path.join(self.environment["XDG_RUNTIME_DIR"], "pipewire-0")
         if not wait_until(lambda: os.path.exists(socket)):
