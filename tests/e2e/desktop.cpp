@@ -298,9 +298,11 @@ std::vector<DesktopRow> allDesktops() {
          [=] { return mutterDesktop(huge, 2); }},
         {"WaylandMutter2560x1440", shown | userClose, large, 1,
          [=] { return mutterDesktop(large, 1); }},
-        // The Windows program under Wine, as GRAINBOX_LAUNCHER and GRAINBOX_BINARY say.
+        // The Windows program under Wine, as GRAINBOX_LAUNCHER and GRAINBOX_BINARY say, on a
+        // desktop with a window manager, as Wine expects: without one, Wine waits two seconds
+        // for the window manager to take the closed window away before the program can end.
         {"WindowsWine", shown | pointer | keyboard | userClose, full, 1,
-         [] { return x11Desktop(xvfbCommand(), WindowManager::none); }},
+         [] { return x11Desktop(xvfbCommand(), WindowManager::openbox); }},
         // The page of the web build that GRAINBOX_WEB_SITE names, at a viewport of the size.
         {"WebChromium", shown | pointer | keyboard | browser | resizing | leavingPage, full, 1,
          [=] { return browserDesktop("chromium", full, 1); }},
