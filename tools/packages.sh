@@ -25,8 +25,10 @@ windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
 # The web build, and its tests under node and in the browsers.
 web_packages=(cmake make dpkg-dev emscripten binaryen zip)
 web_test_packages=(chromium firefox-esr xvfb unzip nodejs)
-# The comparison of two builds of the release's artefacts.
-reproducible_packages=(git diffoscope-minimal)
+# The comparison of two builds of the release's artefacts, and the report of a difference,
+# installed only when there is one (with what it recommends, it is some 300 packages).
+reproducible_packages=(git)
+difference_report_packages=(diffoscope-minimal)
 # The build of the source package in a clean chroot.
 chroot_packages=(mmdebstrap)
 # The ARM cross-build and its emulator.
