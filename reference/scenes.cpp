@@ -7,6 +7,11 @@
 
 namespace {
 
+World initialWorld() {
+    initGame();
+    return world;
+}
+
 World busyWorld() {
     initGame();
     std::mt19937 random(2024);
@@ -31,15 +36,31 @@ World settledWorld(const World& busy) {
     return world;
 }
 
+const Scene& initialScene() {
+    static const Scene scene = {sceneNames[0], initialWorld()};
+    return scene;
+}
+
+const Scene& busyScene() {
+    static const Scene scene = {sceneNames[1], busyWorld()};
+    return scene;
+}
+
+// The one that takes long: only a test of the settled scene builds it.
+const Scene& settledScene() {
+    static const Scene scene = {sceneNames[2], settledWorld(busyScene().world)};
+    return scene;
+}
+
 }  // namespace
 
+const Scene& benchmarkScene(int index) {
+    static constexpr std::array<const Scene& (*)(), sceneNames.size()> scenes = {
+        initialScene, busyScene, settledScene};
+    return scenes.at(static_cast<std::size_t>(index))();
+}
+
 const std::vector<Scene>& benchmarkScenes() {
-    static const std::vector<Scene> all = [] {
-        initGame();
-        const World initial = world;
-        const World busy = busyWorld();
-        return std::vector<Scene>{
-            {sceneNames[0], initial}, {sceneNames[1], busy}, {sceneNames[2], settledWorld(busy)}};
-    }();
+    static const std::vector<Scene> all = {initialScene(), busyScene(), settledScene()};
     return all;
 }

@@ -19,5 +19,7 @@ struct Scene {
 
 // The initial scene; a busy world, half of its cells Water or Sand at random over the initial
 // scene; and that one settled by 400 reference sweeps from a fresh generator and rand stream.
-// Built on first use, through the global world, which is left changed, as is rand.
+// Each is built on its first use, through the global world, which is left changed, as is rand.
+const Scene& benchmarkScene(int index);
+// All three, in the order of sceneNames.
 const std::vector<Scene>& benchmarkScenes();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "sim/vector_targets.h"
@@ -57,3 +60,38 @@ inline std::string targetTestName(const testing::TestParamInfo<std::int64_t>& in
 #define INSTANTIATE_AT_EVERY_TARGET(suite)                                               \
     INSTANTIATE_TEST_SUITE_P(Targets, suite, testing::ValuesIn(compiledVectorTargets()), \
                              targetTestName)
+
+// Runs `body` once at each vector target of the build that the CPU has, best first, each
+// failure inside naming the target: for a test whose other work, such as a reference run, is
+// done once for all targets. With GRAINBOX_TEST_TARGETS set, only the targets whose names
+// contain it run: for a run on another CPU that adds only some targets (SVE, say).
+// The targets left out are printed and recorded as the test's "skipped_targets"; a test that
+// runs at no target, or whose body at a target called no vector kernel, fails.
+inline void atEachVectorTarget(const std::function<void()>& body) {
+    const char* wanted = std::getenv("GRAINBOX_TEST_TARGETS");
+    std::string skipped;
+    int ran = 0;
+    for (const std::int64_t target : compiledVectorTargets()) {
+        const std::string name = vectorTargetName(target);
+        if (wanted != nullptr && name.find(wanted) == std::string::npos) {
+            skipped += (skipped.empty() ? "" : ", ") + name + " (not in GRAINBOX_TEST_TARGETS)";
+            continue;
+        }
+        if (!cpuHasVectorTarget(target)) {
+            skipped += (skipped.empty() ? "" : ", ") + name + " (" + lacksTarget(target) + ")";
+            continue;
+        }
+        SCOPED_TRACE("at " + name);
+        const UsingVectorTarget usingTarget(target);
+        body();
+        if (compiledVectorTargets().size() > 1) {
+            EXPECT_TRUE(kernelsDispatched()) << "no vector kernel ran, so nothing was tested";
+        }
+        ++ran;
+    }
+    if (!skipped.empty()) {
+        std::printf("skipped at %s\n", skipped.c_str());
+        testing::Test::RecordProperty("skipped_targets", skipped);
+    }
+    EXPECT_GT(ran, 0) << "no target to run at: " << skipped;
+}

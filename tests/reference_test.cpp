@@ -1,7 +1,8 @@
 // The sweep and the frame composition against their plain references, frame by frame, at
 // every vector target: same worlds, same frames, same random streams afterwards. On the
 // benchmark's scenes from the program's start, and on these and random worlds with the column
-// generator started where row draws throw outputs away.
+// generator started where row draws throw outputs away. The reference does not depend on the
+// target, so each case runs it once and the program at every target against it.
 
 #include "reference/reference.h"
 
@@ -9,7 +10,6 @@
 
 #include <cstdlib>
 #include <random>
-#include <tuple>
 #include <vector>
 
 #include "every_target.h"
@@ -34,7 +34,7 @@ struct Case {
 };
 
 World sceneWorld(int scene) {
-    return benchmarkScenes()[scene].world;
+    return benchmarkScene(scene).world;
 }
 
 World randomWorld(std::uint32_t seed, std::initializer_list<Material> materials) {
@@ -121,12 +121,17 @@ Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
     return result;
 }
 
-Recorded runTheProgram(const Case& c) {
-    columnGenerator = ColumnGenerator{};
-    const long start = firstWord(c);
-    for (long i = 0; i < start; ++i) {
-        columnGenerator();
+// The program's column generator where the case starts it.
+ColumnGenerator generatorAtFirstWord(const Case& c) {
+    ColumnGenerator generator;
+    for (long i = firstWord(c); i > 0; --i) {
+        generator();
     }
+    return generator;
+}
+
+Recorded runTheProgram(const Case& c, const ColumnGenerator& started) {
+    columnGenerator = started;
     return run(c, [] { sweepWorld(); }, drawGame, [] { return columnGenerator(); });
 }
 
@@ -138,16 +143,8 @@ Recorded runTheReference(const Case& c) {
         [&] { return static_cast<std::uint32_t>(generator()); });
 }
 
-class TheProgram : public testing::TestWithParam<std::tuple<int, std::int64_t>> {};
-
-TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
-    const auto [index, target] = GetParam();
-    USE_VECTOR_TARGET_OR_SKIP(target);
-    const Case& c = cases()[index];
-    const Recorded ours = runTheProgram(c);
-    const Recorded reference = runTheReference(c);
-
-    for (int frame = 0; frame < c.frames; ++frame) {
+void expectTheSameRun(const Recorded& ours, const Recorded& reference, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
         ASSERT_EQ(ours.worlds[frame], reference.worlds[frame]) << "world of frame " << frame;
         ASSERT_EQ(ours.pictures[frame], reference.pictures[frame]) << "picture of frame " << frame;
     }
@@ -156,13 +153,17 @@ TEST_P(TheProgram, MatchesTheReferenceEveryFrame) {
     EXPECT_EQ(ours.nextColumnWords, reference.nextColumnWords) << "the generators drifted apart";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TheProgram,
-                         testing::Combine(testing::Range(0, static_cast<int>(cases().size())),
-                                          testing::ValuesIn(compiledVectorTargets())),
-                         [](const auto& info) {
-                             return std::string(cases()[std::get<0>(info.param)].name) + "_" +
-                                    vectorTargetName(std::get<1>(info.param));
-                         });
+class TheProgram : public testing::TestWithParam<int> {};
+
+TEST_P(TheProgram, MatchesTheReferenceEveryFrameAtEveryTarget) {
+    const Case& c = cases()[GetParam()];
+    const Recorded reference = runTheReference(c);
+    const ColumnGenerator started = generatorAtFirstWord(c);
+    atEachVectorTarget([&] { expectTheSameRun(runTheProgram(c, started), reference, c.frames); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TheProgram, testing::Range(0, static_cast<int>(cases().size())),
+                         [](const auto& info) { return std::string(cases()[info.param].name); });
 
 // The cases that start where rows throw outputs away do meet one in their first frame.
 TEST(TheReferenceCases, ThatStartAtARejectionMeetOneInTheFirstFrame) {
