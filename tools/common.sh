@@ -12,7 +12,7 @@
 #                      it fails
 # stage NAME COMMAND...
 #                      runs a stage of a test command between two lines that name it, the
-#                      second with the seconds it took
+#                      second with the seconds it took, and returns the command's status
 # release_epoch        prints SOURCE_DATE_EPOCH for a build of the release, the time that
 #                      every built file is given: the one set in the environment, else the last
 #                      commit's in a git checkout of the project, else the time of the newest
@@ -62,12 +62,20 @@ apt_quietly() {
 }
 
 # Its locals have names of their own: bash lets the command see them, and a command's own
-# variables called name or start would be hidden.
+# variables called name or start would be hidden. The command runs in this shell, so that a
+# function can set variables for later stages. Under set -e a failed command ends the script
+# at once, as it would outside a stage; where errexit is off or ignored (in an if, or before
+# && or ||), the stage says that it failed and returns the command's status.
 stage() {
-    local stage_name=$1 stage_start=$SECONDS
+    local stage_name=$1 stage_start=$SECONDS stage_status
     shift
     echo "== $stage_name"
     "$@"
+    stage_status=$?
+    if [ "$stage_status" -ne 0 ]; then
+        echo "== $stage_name: failed with status $stage_status after $((SECONDS - stage_start)) s"
+        return "$stage_status"
+    fi
     echo "== $stage_name: $((SECONDS - stage_start)) s"
 }
 

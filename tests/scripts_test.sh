@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The helpers that the project's scripts share (tools/common.sh), run as the scripts run them.
+#
+#   tests/scripts_test.sh SOURCE-DIR
+set -uo pipefail
+cd "$1"
+failures=0
+
+# Runs the bash snippet with tools/common.sh sourced and checks what it prints last.
+expect_last_line() {
+    local what=$1 expected=$2 snippet=$3 last
+    last=$(bash -c ". tools/common.sh; $snippet" 2>&1 | tail -n 1)
+    if [ "$last" != "$expected" ]; then
+        echo "FAILED: $what: the last line is \"$last\", not \"$expected\""
+        failures=$((failures + 1))
+    fi
+}
+
+expect_last_line "a failed stage in an if" "failed" \
+    'if stage "x" false; then echo passed; else echo failed; fi'
+expect_last_line "a failed stage before &&" "status 3" \
+    'stage "x" bash -c "exit 3" && echo passed || echo "status $?"'
+expect_last_line "a failed stage without set -e" "status 1" \
+    'set +e; stage "x" false; echo "status $?"'
+expect_last_line "a failed stage under set -e ends the script" "status 1" \
+    'bash -c ". tools/common.sh; set -e; stage x false; echo went on"; echo "status $?"'
+expect_last_line "a stage that passes" "passed" 'stage "x" true && echo passed'
+expect_last_line "a stage's function sets variables for later" "set" \
+    'f() { value=set; }; stage "x" f; echo "$value"'
+
+[ "$failures" -eq 0 ] && echo "all passed"
+exit "$((failures > 0))"
