@@ -72,7 +72,8 @@ long firstWord(const Case& c) {
         return 0;
     }
     const int y = c.rejectingRowOf270 * worldHeight / 270;
-    const long rejectingRow = rowsWithRejections().back();
+    // Far enough into the stream that a frame's draws may start before the row's, at word 0.
+    static const long rejectingRow = rowWithRejectionFrom(long{drawsPerRow} * lastSweptRow);
     return rejectingRow - static_cast<long>(drawsPerRow) * (lastSweptRow - y);
 }
 

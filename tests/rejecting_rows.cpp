@@ -44,19 +44,22 @@ bool mayBeThrownAway(std::uint32_t w, const DrawLimits& limits) {
     return below;
 }
 
-std::vector<long> findRowsWithRejections() {
+// The first `wanted` words from `from` on at which a row starting there throws an output away.
+std::vector<long> findRowsWithRejections(int wanted, long from) {
     const DrawLimits limits = drawLimits();
     std::vector<long> rows;
     std::mt19937 stream;
-    for (long word = 0; static_cast<int>(rows.size()) < rowsWanted; ++word) {
+    for (long word = 0; static_cast<int>(rows.size()) < wanted; ++word) {
         const std::uint32_t w = static_cast<std::uint32_t>(stream());
         if (!mayBeThrownAway(w, limits)) {
             continue;
         }
         for (int i = 0; i < drawsPerRow && i <= word; ++i) {
             const bool below = w * limits.ranges[i] < limits.thresholds[i];
-            if (below && (rows.empty() || rows.back() < word - i) && rejectsFrom(word - i)) {
-                rows.push_back(word - i);
+            const long start = word - i;
+            if (below && start >= from && (rows.empty() || rows.back() < start) &&
+                rejectsFrom(start)) {
+                rows.push_back(start);
                 break;
             }
         }
@@ -67,6 +70,10 @@ std::vector<long> findRowsWithRejections() {
 }  // namespace
 
 const std::vector<long>& rowsWithRejections() {
-    static const std::vector<long> rows = findRowsWithRejections();
+    static const std::vector<long> rows = findRowsWithRejections(rowsWanted, 0);
     return rows;
+}
+
+long rowWithRejectionFrom(long word) {
+    return findRowsWithRejections(1, word).front();
 }

@@ -22,3 +22,6 @@ struct CountingMt19937 {
 // found by scanning the stream when first asked for, so that they follow the generator and
 // the row width.
 const std::vector<long>& rowsWithRejections();
+// The first word at or after `word` at which a row starting there throws an output away,
+// found by scanning the stream as far as that.
+long rowWithRejectionFrom(long word);
