@@ -22,7 +22,9 @@ class FirstFrame : public OnEachDesktop {};
 
 TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
     ASSERT_TRUE(start());
-    const Image picture = expectedFirstFrame(row.scale);
+    // As much of it as the window holds.
+    const Image picture =
+        topLeftPart(expectedFirstFrame(row.scale), row.window.width, row.window.height);
     EXPECT_TRUE(screenBecomes(picture));
     const Screenshot screen = grab();
     // The help line: 224 white pixels of the buffer, each a block of cells' pixels.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -117,10 +119,16 @@ bool writePng(const Image& image, const std::string& path) {
 }
 
 std::string differences(const Image& screen, const Image& expected) {
+    if (screen.width < expected.width || screen.height < expected.height) {
+        std::ostringstream out;
+        out << "the " << screen.width << "x" << screen.height << " screen is smaller than the "
+            << expected.width << "x" << expected.height << " picture expected";
+        return out.str();
+    }
     std::size_t differing = 0;
     std::ostringstream first;
-    for (int y = 0; y < std::min(screen.height, expected.height); ++y) {
-        for (int x = 0; x < std::min(screen.width, expected.width); ++x) {
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
             if (screen.at(x, y) != expected.at(x, y) && differing++ == 0) {
                 first << " first at (" << x << ", " << y << "): " << screen.at(x, y)
                       << " instead of " << expected.at(x, y);
@@ -137,12 +145,18 @@ std::string differences(const Image& screen, const Image& expected) {
 
 std::string keepForInspection(const Image& screen, const Image* expected) {
     const std::string name = (std::filesystem::current_path() / currentTestName()).string();
-    std::string kept = name + ".screen.png";
-    writePng(screen, kept);
+    std::vector<std::pair<Image, std::string>> files = {{screen, name + ".screen.png"}};
     if (expected != nullptr) {
-        writePng(*expected, name + ".expected.png");
-        writePng(differenceImage(screen, *expected), name + ".diff.png");
-        kept += ", " + name + ".expected.png and " + name + ".diff.png";
+        files.emplace_back(*expected, name + ".expected.png");
+        files.emplace_back(differenceImage(screen, *expected), name + ".diff.png");
     }
-    return kept;
+    std::string kept, lost;
+    for (const auto& [image, path] : files) {
+        std::string& list = writePng(image, path) ? kept : lost;
+        list += (list.empty() ? "" : ", ") + path;
+    }
+    if (lost.empty()) {
+        return kept;
+    }
+    return (kept.empty() ? "no file" : kept) + " (" + lost + " could not be written)";
 }

@@ -28,8 +28,9 @@ Image topLeftPart(const Image& image, int width, int height);
 Image readPng(const std::string& path);
 bool writePng(const Image& image, const std::string& path);
 
-// Where the screen differs from the expected image, over the area from the top-left corner
-// that both cover: empty when nowhere, else how many pixels differ and the first of them.
+// Where the screen differs from the expected image, which it shows from its top-left corner:
+// empty when nowhere, else how many pixels differ and the first of them, or that the screen
+// is too small to hold the image.
 std::string differences(const Image& screen, const Image& expected);
 
 // The running test's name, fit to name a file.
@@ -37,5 +38,5 @@ std::string currentTestName();
 
 // Keeps a screen that failed a check in PNG files named after the running test: the screen,
 // and with an expected image that too and a picture of the differences (differing pixels red
-// over a faded screen). Returns the names of the files written.
+// over a faded screen). Returns the names of the files written, and of those that could not be.
 std::string keepForInspection(const Image& screen, const Image* expected = nullptr);
