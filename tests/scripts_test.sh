@@ -28,5 +28,16 @@ expect_last_line "a stage that passes" "passed" 'stage "x" true && echo passed'
 expect_last_line "a stage's function sets variables for later" "set" \
     'f() { value=set; }; stage "x" f; echo "$value"'
 
+# Every npm package that the lockfile pins is one that the browser driver or what it imports
+# uses, so that nothing is fetched and kept up to date for nothing.
+dependencies=$(sed -n '/"dependencies"/,/}/s/^ *"\([^"]*\)": "[^"]*",\{0,1\}$/\1/p' \
+    tests/e2e/package.json)
+for dependency in $dependencies; do
+    if ! grep -q "from '$dependency'" tests/e2e/*.mjs packaging/web/*.mjs; then
+        echo "FAILED: tests/e2e/package.json depends on $dependency, which no script imports"
+        failures=$((failures + 1))
+    fi
+done
+
 [ "$failures" -eq 0 ] && echo "all passed"
 exit "$((failures > 0))"

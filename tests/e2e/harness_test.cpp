@@ -1,6 +1,7 @@
 // The harness's own failure paths. When fork fails, the test must fail at once, and the
 // cleanup must never signal or wait for a pid of 0 or less: run as root, kill(-1, ...) would
-// reach every process on the machine.
+// reach every process on the machine. A screen without outputs has no mode, and asking for it
+// leaks nothing.
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -12,7 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "no_outputs.h"
 #include "on_desktop.h"
+#include "x_client.h"
 
 namespace {
 
@@ -68,6 +71,16 @@ extern "C" pid_t waitpid(pid_t pid, int* status, int options) {
 }
 
 namespace {
+
+TEST(MonitorMode, OfAScreenWithoutOutputsIsNoneAndLeaksNothing) {
+    XServer server;
+    XClient client(server.display);
+    noOutputs = true;
+    const ScreenSize mode = client.monitorMode();
+    noOutputs = false;
+    EXPECT_EQ(mode, (ScreenSize{0, 0}));
+    EXPECT_EQ(resourcesNotFreed, 0) << "screen resources asked for and never freed";
+}
 
 class ForkFailure : public testing::Test {
   protected:

@@ -125,6 +125,7 @@ ScreenSize XClient::monitorMode() {
     const Window root = DefaultRootWindow(display);
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, root);
     if (resources == nullptr || resources->noutput == 0) {
+        XRRFreeScreenResources(resources);
         return {0, 0};
     }
     const RROutput primary = XRRGetOutputPrimary(display, root);
