@@ -170,7 +170,9 @@ const commands = {
         else throw new Error('button down or button up');
         return 'ok';
     },
-    key: async (name, direction) => {
+    // The name is the key's place, as KeyboardEvent.code gives it; the input event code that
+    // follows it is for drivers of other desktops.
+    key: async (name, code, direction) => {
         if (!name) throw new Error('key needs a name');
         if (direction === 'down') await state.page.keyboard.down(name);
         else if (direction === 'up') await state.page.keyboard.up(name);
@@ -193,6 +195,29 @@ const commands = {
     minimise: async () => {
         if (!state.other) state.other = await browser.newPage();
         await state.other.bringToFront();
+        await state.page.waitForFunction(() => document.visibilityState === 'hidden',
+                                         { polling: 50, timeout: 60000 });
+        return 'ok';
+    },
+    // The browser's own frames, counted in the tab in front: while the page's tab is hidden,
+    // the time in which a shown page would have drawn as many.
+    frames: async (count) => {
+        const frames = Number(count);
+        if (!(frames > 0)) throw new Error('frames needs a count');
+        const front = state.other ?? state.page;
+        await front.evaluate((wanted) => new Promise((resolve, reject) => {
+            let drawn = 0;
+            const timeout = setTimeout(() => reject(new Error(`only ${drawn} frames in 60 s`)), 60000);
+            const frame = () => {
+                if (++drawn >= wanted) {
+                    clearTimeout(timeout);
+                    resolve();
+                } else {
+                    requestAnimationFrame(frame);
+                }
+            };
+            requestAnimationFrame(frame);
+        }), frames);
         return 'ok';
     },
     restore: async () => {
@@ -201,6 +226,8 @@ const commands = {
             await state.other.close();
             state.other = null;
         }
+        await state.page.waitForFunction(() => document.visibilityState === 'visible',
+                                         { polling: 50, timeout: 60000 });
         return 'ok';
     },
     blur: async () => {

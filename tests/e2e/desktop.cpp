@@ -3,11 +3,12 @@
 #include <X11/keysym.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "driver.h"
 #include "wait.h"
@@ -18,6 +19,56 @@ namespace {
 
 constexpr auto readyTimeout = 60s;
 constexpr char windowTitle[] = "Grainbox";
+
+constexpr KeyNames keyTable[] = {
+    {Key::digit0, "Digit0", XK_0, 11},
+    {Key::digit1, "Digit1", XK_1, 2},
+    {Key::digit2, "Digit2", XK_2, 3},
+    {Key::digit3, "Digit3", XK_3, 4},
+    {Key::keypad0, "Numpad0", XK_KP_0, 82},
+    {Key::keypad1, "Numpad1", XK_KP_1, 79},
+    {Key::keypad2, "Numpad2", XK_KP_2, 80},
+    {Key::w, "KeyW", XK_w, 17},
+    {Key::s, "KeyS", XK_s, 31},
+};
+
+std::string sourceFile(const std::string& path) {
+    return std::string(GRAINBOX_SOURCE_DIR) + "/" + path;
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether the file begins with these bytes: how an executable says what kind it is.
+bool beginsWith(const std::string& path, const std::string& magic) {
+    std::ifstream file(path, std::ios::binary);
+    std::string start(magic.size(), '\0');
+    return file.read(start.data(), static_cast<std::streamsize>(start.size())) && start == magic;
+}
+
+// A process of the family's program, its output and state the process's.
+std::unique_ptr<Program> processProgram(Family family, const Environment& environment,
+                                        const std::vector<std::string>& arguments, Output output) {
+    std::vector<std::string> command = programCommand(family);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    auto program = std::make_unique<Program>();
+    program->process = std::make_unique<ChildProcess>(command, environment, output);
+    ChildProcess* process = program->process.get();
+    program->output = [process] { return process->output(); };
+    program->state = [process] {
+        const std::optional<Ending> ending = process->waitForEnd(0s);
+        if (!ending) {
+            return std::string("runs");
+        }
+        if (ending->signal) {
+            return "was ended by signal " + std::to_string(*ending->signal);
+        }
+        return "ended with exit status " + std::to_string(*ending->exitStatus);
+    };
+    return program;
+}
 
 // The X server, the test's client of it and the window manager; they stop the other way round.
 struct X11Servers {
@@ -33,30 +84,6 @@ Window programWindow(X11Servers& x) {
         x.window = shown;
     }
     return x.window;
-}
-
-unsigned long keysymOf(Key key) {
-    switch (key) {
-        case Key::digit0:
-            return XK_0;
-        case Key::digit1:
-            return XK_1;
-        case Key::digit2:
-            return XK_2;
-        case Key::digit3:
-            return XK_3;
-        case Key::keypad0:
-            return XK_KP_0;
-        case Key::keypad1:
-            return XK_KP_1;
-        case Key::keypad2:
-            return XK_KP_2;
-        case Key::w:
-            return XK_w;
-        case Key::s:
-            return XK_s;
-    }
-    throw std::invalid_argument("no such key");
 }
 
 // Openbox names its check window on the root as soon as it takes over the screen, and its
@@ -92,23 +119,25 @@ void restoreOnX11(X11Servers& x) {
 }
 
 enum class WindowManager { none, openbox };
-enum class MonitorModes { fixed, switchable };
 
-Desktop x11Desktop(const std::vector<std::string>& serverCommand, WindowManager manager,
-                   MonitorModes modes = MonitorModes::fixed) {
+// An X server of its own; the family's program runs on it, natively or under Wine.
+Desktop x11Desktop(Family family, const std::vector<std::string>& serverCommand,
+                   WindowManager manager) {
     auto x = std::make_shared<X11Servers>();
     x->server = std::make_unique<XServer>(serverCommand);
     x->client = std::make_unique<XClient>(x->server->display);
     Desktop desktop;
     desktop.environment = {{"DISPLAY", x->server->display}, {"WAYLAND_DISPLAY", std::nullopt}};
+    desktop.startProgram = [family, environment = desktop.environment](
+                               const std::vector<std::string>& arguments, Output output) {
+        return processProgram(family, environment, arguments, output);
+    };
     desktop.grab = [x] { return x->client->grab(); };
     desktop.movePointer = [x](int px, int py) { x->client->moveMouse(px, py); };
     desktop.leftButton = [x](bool pressed) { x->client->leftButton(pressed); };
-    desktop.key = [x](Key key, bool pressed) { x->client->key(keysymOf(key), pressed); };
+    desktop.key = [x](Key key, bool pressed) { x->client->key(namesOf(key).keysym, pressed); };
     desktop.closeWindow = [x] { x->client->sendDeleteWindow(programWindow(*x)); };
-    if (modes == MonitorModes::switchable) {
-        desktop.monitorMode = [x] { return x->client->monitorMode(); };
-    }
+    desktop.monitorMode = [x] { return x->client->monitorMode(); };
     if (manager == WindowManager::none) {
         // With no window manager the program's window is the client's to resize.
         desktop.resizeWindow = [x](int width, int height) {
@@ -124,17 +153,31 @@ Desktop x11Desktop(const std::vector<std::string>& serverCommand, WindowManager 
     return desktop;
 }
 
+bool blank(const Image& image) {
+    for (const std::uint8_t value : image.rgb) {
+        if (value != 0) {
+            return false;
+        }
+    }
+    return !image.rgb.empty();
+}
+
 Desktop westonDesktop(WestonOutput output) {
     auto weston = std::make_shared<Weston>(output);
     Desktop desktop;
     desktop.environment = weston->environment();
+    desktop.startProgram = [environment = desktop.environment](
+                               const std::vector<std::string>& arguments, Output output) {
+        return processProgram(Family::wayland, environment, arguments, output);
+    };
     desktop.grab = [weston] { return weston->grab(); };
-    if (output.idleSeconds > 0) {
-        // Idle, then the fade to black, then no more repaints.
-        desktop.hide = [output] {
-            std::this_thread::sleep_for(std::chrono::seconds(output.idleSeconds + 2));
-        };
-    }
+    // The output goes idle once it has had no input for its idle time, fades to black and
+    // from then on repaints nothing.
+    desktop.hide = [weston] {
+        if (!waitUntil([&] { return blank(weston->grab()); }, readyTimeout, 100ms)) {
+            throw std::runtime_error("weston's output never went blank");
+        }
+    };
     desktop.servers = weston;
     return desktop;
 }
@@ -164,38 +207,10 @@ Environment parseEnvironment(const std::string& listed) {
     return environment;
 }
 
-// The key's name in a driver's commands: the place on the keyboard, as browsers name it.
-const char* keyCodeName(Key key) {
-    switch (key) {
-        case Key::digit0:
-            return "Digit0";
-        case Key::digit1:
-            return "Digit1";
-        case Key::digit2:
-            return "Digit2";
-        case Key::digit3:
-            return "Digit3";
-        case Key::keypad0:
-            return "Numpad0";
-        case Key::keypad1:
-            return "Numpad1";
-        case Key::keypad2:
-            return "Numpad2";
-        case Key::w:
-            return "KeyW";
-        case Key::s:
-            return "KeyS";
-    }
-    throw std::invalid_argument("no such key");
-}
-
-enum class Program { process, page };
-
-Desktop driverDesktop(const std::vector<std::string>& command, Program program = Program::process) {
+// What every driver's desktop does alike: the screen, the pointer and the keys.
+Desktop driverDesktop(const std::vector<std::string>& command) {
     auto session = std::make_shared<DriverSession>(command);
-    Driver& driver = session->driver;
     Desktop desktop;
-    desktop.environment = parseEnvironment(driver.call("environment"));
     desktop.grab = [session] {
         const std::string shot = (session->folder / "screen.png").string();
         session->driver.call("grab " + shot);
@@ -208,59 +223,48 @@ Desktop driverDesktop(const std::vector<std::string>& command, Program program =
         session->driver.call(pressed ? "button down" : "button up");
     };
     desktop.key = [session](Key key, bool pressed) {
-        session->driver.call(std::string("key ") + keyCodeName(key) + (pressed ? " down" : " up"));
+        const KeyNames& names = namesOf(key);
+        session->driver.call(std::string("key ") + names.code + " " +
+                             std::to_string(names.inputEventCode) + (pressed ? " down" : " up"));
     };
     desktop.minimise = [session] { session->driver.call("minimise"); };
     desktop.hide = desktop.minimise;
-    if (program == Program::process) {
-        desktop.closeWindow = [session] { session->driver.call("close"); };
-    } else {
-        desktop.openPage = [session] { session->driver.call("open"); };
-        desktop.restore = [session] { session->driver.call("restore"); };
-        desktop.resizeWindow = [session](int width, int height) {
-            session->driver.call("resize " + std::to_string(width) + " " + std::to_string(height));
-        };
-        desktop.blur = [session] { session->driver.call("blur"); };
-        desktop.pageText = [session] { return session->driver.call("text"); };
-        desktop.consoleLines = [session] { return session->driver.call("console"); };
-        desktop.foreignRequests = [session] { return session->driver.call("requests"); };
-    }
     desktop.servers = session;
     return desktop;
 }
 
-std::string sourceFile(const std::string& path) {
-    return std::string(GRAINBOX_SOURCE_DIR) + "/" + path;
+std::shared_ptr<DriverSession> sessionOf(const Desktop& desktop) {
+    return std::static_pointer_cast<DriverSession>(desktop.servers);
 }
 
 // Headless mutter with one virtual monitor, driven through its remote desktop and read back
 // through its screen cast, on a session bus of its own.
 Desktop mutterDesktop(ScreenSize monitor, int scale) {
-    return driverDesktop({"/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"), "--width",
-                          std::to_string(monitor.width), "--height", std::to_string(monitor.height),
-                          "--scale", std::to_string(scale)});
+    Desktop desktop =
+        driverDesktop({"/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"), "--width",
+                       std::to_string(monitor.width), "--height", std::to_string(monitor.height),
+                       "--scale", std::to_string(scale)});
+    const auto session = sessionOf(desktop);
+    desktop.environment = parseEnvironment(session->driver.call("environment"));
+    desktop.startProgram = [environment = desktop.environment](
+                               const std::vector<std::string>& arguments, Output output) {
+        return processProgram(Family::wayland, environment, arguments, output);
+    };
+    desktop.closeWindow = [session] { session->driver.call("close"); };
+    return desktop;
 }
 
-}  // namespace
-
-Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale, bool webgl) {
-    const char* site = std::getenv("GRAINBOX_WEB_SITE");
-    if (site == nullptr || *site == '\0') {
-        throw std::runtime_error("GRAINBOX_WEB_SITE must name the web build's zip or its folder");
+// The page's console, as lines each ended by a line break; the driver joins them by "\n".
+std::string consoleOutput(DriverSession& session) {
+    const std::string lines = session.driver.call("console");
+    std::string output;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = std::min(lines.find("\\n", start), lines.size());
+        output += lines.substr(start, end - start) + "\n";
+        start = end + 2;
     }
-    std::vector<std::string> command = {"node",      sourceFile("tests/e2e/browser_driver.mjs"),
-                                        "--site",    site,
-                                        "--browser", browser,
-                                        "--width",   std::to_string(viewport.width / scale),
-                                        "--height",  std::to_string(viewport.height / scale),
-                                        "--scale",   std::to_string(scale)};
-    if (!webgl) {
-        command.push_back("--no-webgl");
-    }
-    return driverDesktop(command, Program::page);
+    return output;
 }
-
-namespace {
 
 std::vector<std::string> xorgDummyCommand() {
     return xorgCommand(sourceFile("tests/e2e/xorg-dummy.conf"),
@@ -273,65 +277,149 @@ std::vector<DesktopRow> allDesktops() {
     const ScreenSize huge = {3840, 2160};
     const ScreenSize small = {1366, 768};
     const unsigned shown = picture | wholePicture;
+    using enum Family;
     return {
-        {"X11Xvfb", shown | pointer | keyboard | userClose | resizing, full, 1,
-         [] { return x11Desktop(xvfbCommand(), WindowManager::none); }},
-        {"X11Openbox", shown | pointer | userClose | endSignals | minimising, full, 1,
-         [] { return x11Desktop(xvfbCommand(), WindowManager::openbox); }},
-        {"X11Openbox2560x1440", shown | pointer | userClose, large, 1,
-         [=] { return x11Desktop(xvfbCommand(large), WindowManager::openbox); }},
-        {"X11Openbox3840x2160", shown | pointer | userClose, huge, 1,
-         [=] { return x11Desktop(xvfbCommand(huge), WindowManager::openbox); }},
-        {"X11Openbox1366x768", picture | pointer | userClose, small, 1,
-         [=] { return x11Desktop(xvfbCommand(small), WindowManager::openbox); }},
+        {"Xvfb", x11, shown | pointer | keyboard | userClose | resizing, full, 1,
+         [] { return x11Desktop(x11, xvfbCommand(), WindowManager::none); }},
+        {"Openbox", x11, shown | pointer | userClose | endSignals | minimising | hiding, full, 1,
+         [] { return x11Desktop(x11, xvfbCommand(), WindowManager::openbox); }},
+        {"Openbox2560x1440", x11, shown | pointer | userClose, large, 1,
+         [=] { return x11Desktop(x11, xvfbCommand(large), WindowManager::openbox); }},
+        {"Openbox3840x2160", x11, shown | pointer | userClose, huge, 1,
+         [=] { return x11Desktop(x11, xvfbCommand(huge), WindowManager::openbox); }},
+        {"Openbox1366x768", x11, picture | pointer | userClose, small, 1,
+         [=] { return x11Desktop(x11, xvfbCommand(small), WindowManager::openbox); }},
         // Its monitor prefers 2560x1440 and also has 1920x1080, which the program switches to.
-        {"X11XorgSwitchingModes", shown | userClose | endSignals, full, 1,
-         [] {
-             return x11Desktop(xorgDummyCommand(), WindowManager::none, MonitorModes::switchable);
-         }},
-        {"WaylandWestonScale2", shown | endSignals, huge, 2,
+        {"XorgSwitchingModes", x11, shown | userClose | endSignals | modeSwitching, full, 1,
+         [] { return x11Desktop(x11, xorgDummyCommand(), WindowManager::none); }},
+        {"WestonScale2", wayland, shown | endSignals, huge, 2,
          [] { return westonDesktop({.width = 1920, .height = 1080, .scale = 2}); }},
         // Its output goes idle a second after it starts, and from then on shows nothing.
-        {"WaylandWestonIdle", endSignals, full, 1,
+        {"WestonIdle", wayland, endSignals | hiding, full, 1,
          [] { return westonDesktop({.idleSeconds = 1}); }},
-        {"WaylandMutterScale2", shown | pointer | userClose | endSignals, huge, 2,
+        {"MutterScale2", wayland, shown | pointer | userClose | endSignals | hiding, huge, 2,
          [=] { return mutterDesktop(huge, 2); }},
-        {"WaylandMutter2560x1440", shown | userClose, large, 1,
+        {"Mutter2560x1440", wayland, shown | userClose, large, 1,
          [=] { return mutterDesktop(large, 1); }},
-        // The Windows program under Wine, as GRAINBOX_LAUNCHER and GRAINBOX_BINARY say, on a
-        // desktop with a window manager, as Wine expects: without one, Wine waits two seconds
-        // for the window manager to take the closed window away before the program can end.
-        {"WindowsWine", shown | pointer | keyboard | userClose, full, 1,
-         [] { return x11Desktop(xvfbCommand(), WindowManager::openbox); }},
+        // The Windows program under Wine on a desktop with a window manager, as Wine expects:
+        // without one, Wine waits two seconds for the window manager to take the closed window
+        // away before the program can end.
+        {"Wine", windows, shown | pointer | keyboard | userClose, full, 1,
+         [] { return x11Desktop(windows, xvfbCommand(), WindowManager::openbox); }},
         // The page of the web build that GRAINBOX_WEB_SITE names, at a viewport of the size.
-        {"WebChromium", shown | pointer | keyboard | browser | resizing | leavingPage, full, 1,
+        {"Chromium", web, shown | pointer | keyboard | browser | resizing | leavingPage, full, 1,
          [=] { return browserDesktop("chromium", full, 1); }},
-        {"WebChromiumScale2", shown | pointer, huge, 2,
+        {"ChromiumScale2", web, shown | pointer, huge, 2,
          [=] { return browserDesktop("chromium", huge, 2); }},
-        {"WebChromium1366x768", picture | pointer, small, 1,
+        {"Chromium1366x768", web, picture | pointer, small, 1,
          [=] { return browserDesktop("chromium", small, 1); }},
-        {"WebFirefox", shown | pointer | keyboard | browser, full, 1,
+        {"Firefox", web, shown | pointer | keyboard | browser, full, 1,
          [=] { return browserDesktop("firefox", full, 1); }},
     };
 }
 
 }  // namespace
 
-std::vector<DesktopRow> desktopsOffering(unsigned needs) {
+std::string familyName(Family family) {
+    switch (family) {
+        case Family::x11:
+            return "X11";
+        case Family::wayland:
+            return "Wayland";
+        case Family::windows:
+            return "Windows";
+        case Family::web:
+            return "Web";
+    }
+    throw std::invalid_argument("no such family");
+}
+
+std::vector<std::string> programCommand(Family family) {
+    if (family == Family::windows) {
+        const std::string exe = environmentValue("GRAINBOX_WINDOWS_BINARY");
+        if (exe.empty() || !beginsWith(exe, "MZ")) {
+            throw std::runtime_error(
+                "the Windows desktops run the Windows program: GRAINBOX_WINDOWS_BINARY must name "
+                "grainbox.exe (tools/test-windows sets it), not \"" +
+                exe + "\"");
+        }
+        return {sourceFile("packaging/windows/wine-run"), "--alone", exe};
+    }
+    if (family == Family::web) {
+        throw std::runtime_error("the page is opened in the browser, not started as a process");
+    }
+    const std::string configured = environmentValue("GRAINBOX_BINARY");
+    const std::string binary = configured.empty() ? GRAINBOX_BUILT_BINARY : configured;
+    if (!beginsWith(binary,
+                    "\x7f"
+                    "ELF")) {
+        throw std::runtime_error("the " + familyName(family) +
+                                 " desktops run the native program, and \"" + binary +
+                                 "\" is none (GRAINBOX_BINARY names another one)");
+    }
+    return {binary};
+}
+
+const KeyNames& namesOf(Key key) {
+    for (const KeyNames& names : keyTable) {
+        if (names.key == key) {
+            return names;
+        }
+    }
+    throw std::invalid_argument("no such key");
+}
+
+Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale, bool webgl) {
+    const std::string site = environmentValue("GRAINBOX_WEB_SITE");
+    if (site.empty()) {
+        throw std::runtime_error("GRAINBOX_WEB_SITE must name the web build's zip or its folder");
+    }
+    std::vector<std::string> command = {"node",      sourceFile("tests/e2e/browser_driver.mjs"),
+                                        "--site",    site,
+                                        "--browser", browser,
+                                        "--width",   std::to_string(viewport.width / scale),
+                                        "--height",  std::to_string(viewport.height / scale),
+                                        "--scale",   std::to_string(scale)};
+    if (!webgl) {
+        command.push_back("--no-webgl");
+    }
+    Desktop desktop = driverDesktop(command);
+    const auto session = sessionOf(desktop);
+    desktop.startProgram = [session](const std::vector<std::string>& /*arguments*/, Output) {
+        session->driver.call("open");
+        auto program = std::make_unique<Program>();
+        program->output = [session] { return consoleOutput(*session); };
+        program->state = [] { return std::string("runs"); };
+        return program;
+    };
+    desktop.restore = [session] { session->driver.call("restore"); };
+    desktop.resizeWindow = [session](int width, int height) {
+        session->driver.call("resize " + std::to_string(width) + " " + std::to_string(height));
+    };
+    desktop.blur = [session] { session->driver.call("blur"); };
+    desktop.pageText = [session] { return session->driver.call("text"); };
+    desktop.foreignRequests = [session] { return session->driver.call("requests"); };
+    desktop.waitForFrames = [session](int frames) {
+        session->driver.call("frames " + std::to_string(frames));
+    };
+    return desktop;
+}
+
+std::vector<DesktopRow> desktopsOffering(Family family, unsigned needs) {
     std::vector<DesktopRow> rows;
     for (DesktopRow& row : allDesktops()) {
-        if ((row.offers & needs) == needs) {
+        if (row.family == family && (row.offers & needs) == needs) {
             rows.push_back(std::move(row));
         }
     }
     return rows;
 }
 
-DesktopRow desktopNamed(const std::string& name) {
+DesktopRow desktopNamed(Family family, const std::string& name) {
     for (DesktopRow& row : allDesktops()) {
-        if (row.name == name) {
+        if (row.family == family && row.name == name) {
             return row;
         }
     }
-    throw std::invalid_argument("no desktop named " + name);
+    throw std::invalid_argument("no " + familyName(family) + " desktop named " + name);
 }

@@ -1,8 +1,14 @@
 #pragma once
-// The one interface through which the end-to-end tests use a desktop as a person does: read
-// its screen, move and press the pointer, press keys, close or minimise the program's window.
-// Each desktop fills in what it has; what it lacks stays empty, and the tests that need it do
-// not run there. A desktop's servers stop when the last copy of it goes.
+// The desktops the end-to-end tests use as a person does: start the program, read the screen,
+// move and press the pointer, press keys, close, minimise or resize the program's window. Each
+// desktop belongs to a family, which is also the program it runs: the native program on X11 or
+// on Wayland, the Windows program under Wine, the page in a browser; the test stages select the
+// tests by family, the first part of every test's name. What a desktop offers the behaviours is
+// said once, in its row of the table: a behaviour, and each check within one, runs on the rows
+// that offer what it needs, and uses only what they offer. A desktop's servers stop when the
+// last copy of it goes.
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -13,10 +19,47 @@
 #include "image.h"
 #include "x_server.h"
 
+enum class Family { x11, wayland, windows, web };
+
+// "X11", "Wayland", "Windows" or "Web": the first part of the names of the family's tests.
+std::string familyName(Family family);
+
+// The command that starts the family's program: the native program (the built one, or the
+// copy GRAINBOX_BINARY names), or the Windows program that GRAINBOX_WINDOWS_BINARY names, under
+// Wine. Throws std::runtime_error, saying what to set, where that is not a program of the
+// family's kind, so that no row passes on another program than it names.
+std::vector<std::string> programCommand(Family family);
+
 // The keys the tests press, by their place on the keyboard.
 enum class Key { digit0, digit1, digit2, digit3, keypad0, keypad1, keypad2, w, s };
 
+// A key's names: as browsers and the drivers' commands name it, its X keysym, and its Linux
+// input event code.
+struct KeyNames {
+    Key key;
+    const char* code;
+    unsigned long keysym;
+    int inputEventCode;
+};
+const KeyNames& namesOf(Key key);
+
+// The program under test as the desktop started it: a process, or a page in a browser.
+struct Program {
+    // What it wrote: its standard output, or the lines the page wrote to the browser's
+    // console, each ended by a line break.
+    std::function<std::string()> output;
+    // "runs", or how it ended.
+    std::function<std::string()> state;
+    // The process, where the program is one; a page has none.
+    std::unique_ptr<ChildProcess> process;
+};
+
 struct Desktop {
+    // Starts the family's program with these arguments, as a person does on this desktop: as a
+    // process, or by opening the page (which takes no arguments).
+    std::function<std::unique_ptr<Program>(const std::vector<std::string>& arguments,
+                                           Output output)>
+        startProgram;
     // What a program started on this desktop needs in its environment.
     Environment environment;
     std::function<Image()> grab;
@@ -26,48 +69,51 @@ struct Desktop {
     std::function<void(Key key, bool pressed)> key;
     // As the user closes the window, through the desktop.
     std::function<void()> closeWindow;
-    // As the user minimises the window and brings it back.
+    // As the user minimises the window (in a browser, hides its tab) and brings it back;
+    // minimise returns once the desktop shows the window gone.
     std::function<void()> minimise;
     std::function<void()> restore;
-    // Resizes the window after it has opened, as a window manager may (in screen pixels).
+    // Resizes the window after it has opened, as a window manager or the user may (in screen
+    // pixels).
     std::function<void(int width, int height)> resizeWindow;
     // Puts the window where the desktop gives it no go-ahead to draw: minimised, or on an
-    // output that has gone idle.
+    // output that has gone idle; returns once the desktop shows it so.
     std::function<void()> hide;
     // The size of the mode the monitor shows, where the program may switch it.
     std::function<ScreenSize()> monitorMode;
-    // In a browser, the program is the page: this opens it. Elsewhere the test starts the
-    // program as a process, with the environment above.
-    std::function<void()> openPage;
-    // In a browser: the page's text outside the picture, the lines it wrote to the console,
-    // the requests it made that left its origin, and the page losing the focus.
+    // In a browser: the page's text outside the picture, the addresses it asked for outside its
+    // origin, the page losing the focus, and waiting until the browser has drawn that many
+    // frames (of the tab in front, while the page's is hidden).
     std::function<std::string()> pageText;
-    std::function<std::string()> consoleLines;
     std::function<std::string()> foreignRequests;
     std::function<void()> blur;
+    std::function<void(int frames)> waitForFrames;
 
     std::shared_ptr<void> servers;
 };
 
 // What a desktop of the table offers the behaviours, each a bit.
 enum Offers : unsigned {
-    picture = 1u << 8,       // a screen that shows the program's frames: all but an idle output
-    pointer = 1u << 0,       // the brush under the pointer
-    keyboard = 1u << 1,      // every tool, driven by keys and the pointer
-    userClose = 1u << 2,     // a close through the desktop, and the exit status after it
-    endSignals = 1u << 3,    // SIGTERM, SIGINT and SIGHUP
-    minimising = 1u << 4,    // minimising the window and bringing it back
-    wholePicture = 1u << 5,  // a window that shows every cell
-    browser = 1u << 6,       // a page in a browser
-    resizing = 1u << 7,      // the window resized after it has opened
-    leavingPage = 1u << 9,   // a pointer that leaves the page (Firefox's remote protocol has none)
+    picture = 1u << 0,        // a screen that shows the program's frames: all but an idle output
+    wholePicture = 1u << 1,   // a window that shows every cell
+    pointer = 1u << 2,        // the brush under the pointer
+    keyboard = 1u << 3,       // every tool, driven by keys and the pointer
+    userClose = 1u << 4,      // a close through the desktop, and the exit status after it
+    endSignals = 1u << 5,     // SIGTERM, SIGINT and SIGHUP
+    minimising = 1u << 6,     // minimising the window and bringing it back
+    hiding = 1u << 7,         // the window put where it may not draw (Desktop::hide)
+    modeSwitching = 1u << 8,  // a monitor whose mode the program switches (Desktop::monitorMode)
+    resizing = 1u << 9,       // the window resized after it has opened
+    browser = 1u << 10,       // a page: its text, requests, focus and hidden tab
+    leavingPage = 1u << 11,   // a pointer that leaves the page (Firefox's remote protocol has none)
 };
 
-// One desktop of the table: the end of each test's name (its family first: X11, Wayland,
-// Windows or Web, which the test stages select by), what it offers, how large the program's
-// window is on its screen, in pixels and in pixels per screen unit, and how it starts.
+// One desktop of the table: the end of each test's name, its family, what it offers, how
+// large the program's window is on its screen, in pixels and in pixels per screen unit, and
+// how it starts.
 struct DesktopRow {
     std::string name;
+    Family family = Family::x11;
     unsigned offers = 0;
     ScreenSize window;
     int scale = 1;
@@ -79,10 +125,10 @@ struct DesktopRow {
 Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale,
                        bool webgl = true);
 
-// The rows that offer everything in `needs`, for a behaviour's table.
-std::vector<DesktopRow> desktopsOffering(unsigned needs);
-// The row of that name, for the tests of what only it has.
-DesktopRow desktopNamed(const std::string& name);
+// The family's rows that offer everything in `needs`, for a behaviour's table.
+std::vector<DesktopRow> desktopsOffering(Family family, unsigned needs);
+// The family's row of that name, for the tests of what only it has.
+DesktopRow desktopNamed(Family family, const std::string& name);
 
 // Test names end with the row's name.
 struct DesktopName {
@@ -91,3 +137,16 @@ struct DesktopName {
         return info.param.name;
     }
 };
+
+// For a behaviour's table: each family's rows that offer everything in `needs`.
+inline auto rowsOffering(unsigned needs) {
+    return [needs](Family family) { return testing::ValuesIn(desktopsOffering(family, needs)); };
+}
+
+// Instantiates a behaviour once for each family, so that its tests are named
+// FAMILY/SUITE.TEST/NAME: `values(family)` gives the family's parameters, `name` names each.
+#define INSTANTIATE_ON_EVERY_FAMILY(suite, values, name)                     \
+    INSTANTIATE_TEST_SUITE_P(X11, suite, values(Family::x11), name);         \
+    INSTANTIATE_TEST_SUITE_P(Wayland, suite, values(Family::wayland), name); \
+    INSTANTIATE_TEST_SUITE_P(Windows, suite, values(Family::windows), name); \
+    INSTANTIATE_TEST_SUITE_P(Web, suite, values(Family::web), name)

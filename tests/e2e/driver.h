@@ -10,8 +10,9 @@
 //   grab PATH          the screen as a PNG file
 //   move X Y           the pointer to (X, Y)
 //   button down|up     the left button
-//   key NAME down|up   a key by its place on the keyboard, as browsers name it: Digit0 to
-//                      Digit3, Numpad0 to Numpad2, KeyW, KeyS
+//   key NAME CODE down|up
+//                      a key by its place on the keyboard: as browsers name it (Digit0 to
+//                      Digit3, Numpad0 to Numpad2, KeyW, KeyS) and its Linux input event code
 //   close              the program's window closed as the user does (mutter: Alt+F4)
 //   minimise, restore  the window minimised and brought back (a browser: its tab hidden)
 //   quit               everything the driver started stopped; so do the end of its input and
@@ -19,8 +20,9 @@
 //
 // A browser's driver also has: open (the page opened: the program starts), resize W H (the
 // viewport), blur (the page loses the focus), text (the page's text outside the picture),
-// console (the lines the page wrote to the console, joined by \n) and requests (the addresses
-// it asked for outside its origin).
+// console (the lines the page wrote to the console, joined by \n), requests (the addresses
+// it asked for outside its origin) and frames N (returns once the browser has drawn N frames
+// of the tab in front). Its minimise returns once the page's tab is hidden.
 
 #include <sys/types.h>
 

@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 #include "on_desktop.h"
 
@@ -20,33 +19,34 @@ class EndSignals : public OnDesktop,
 
 TEST_P(EndSignals, EndTheProgramWithinASecondThroughItsShutdown) {
     const int signal = std::get<1>(GetParam());
-    const ScreenSize modeBefore = desktop.monitorMode ? desktop.monitorMode() : ScreenSize{};
-    if (desktop.monitorMode) {
+    const bool switchesModes = (row.offers & modeSwitching) != 0;
+    const ScreenSize modeBefore = switchesModes ? desktop.monitorMode() : ScreenSize{};
+    if (switchesModes) {
         ASSERT_NE(modeBefore, ScreenSize{}) << "the monitor is to show another mode at first";
     }
     ASSERT_TRUE(start());
-    if (desktop.monitorMode) {
+    if (switchesModes) {
         // The program switches the monitor to its own mode.
         EXPECT_TRUE(waitUntil([&] { return desktop.monitorMode() == ScreenSize{}; }, startTimeout))
             << "the monitor shows " << testing::PrintToString(desktop.monitorMode());
     }
-    if (desktop.hide) {
-        desktop.hide();
-        std::this_thread::sleep_for(1s);  // the frames the program was in the middle of
-        ASSERT_TRUE(program->running());
+    if (row.offers & hiding) {
+        desktop.hide();  // returns once the desktop shows the window hidden
+        ASSERT_EQ(program->state(), "runs");
     }
     EXPECT_TRUE(endsWithinASecondOf(signal));
-    if (desktop.monitorMode) {
+    if (switchesModes) {
         EXPECT_EQ(desktop.monitorMode(), modeBefore);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, EndSignals,
-                         testing::Combine(testing::ValuesIn(desktopsOffering(endSignals)),
-                                          testing::Values(SIGTERM, SIGINT, SIGHUP)),
-                         [](const auto& info) {
-                             return std::string(sigabbrev_np(std::get<1>(info.param))) + "On" +
-                                    std::get<0>(info.param).name;
-                         });
+auto rowsWithEndSignals(Family family) {
+    return testing::Combine(testing::ValuesIn(desktopsOffering(family, endSignals)),
+                            testing::Values(SIGTERM, SIGINT, SIGHUP));
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(EndSignals, rowsWithEndSignals, [](const auto& info) {
+    return std::string(sigabbrev_np(std::get<1>(info.param))) + "On" + std::get<0>(info.param).name;
+});
 
 }  // namespace

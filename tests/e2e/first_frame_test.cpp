@@ -41,11 +41,8 @@ TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
         EXPECT_PRED1(isClearGrey, screen.image.at(0, picture.height))
             << screen.image.at(0, picture.height);
     }
-    if (program) {
-        EXPECT_EQ(program->output(), sizeLine);
-    }
-    if (desktop.consoleLines) {
-        EXPECT_EQ(desktop.consoleLines() + "\n", sizeLine);
+    EXPECT_EQ(program->output(), sizeLine);
+    if (row.offers & browser) {
         EXPECT_EQ(desktop.foreignRequests(), "") << "requests that left the page's origin";
     }
     if (row.offers & userClose) {
@@ -54,8 +51,7 @@ TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FirstFrame, testing::ValuesIn(desktopsOffering(picture)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(FirstFrame, rowsOffering(picture), DesktopName());
 
 // The program takes no arguments and ignores any it is given; the desktops with every input
 // and a close stand for the rest.
@@ -68,28 +64,36 @@ TEST_P(CommandLine, ArgumentsAreIgnored) {
     EXPECT_EQ(program->output(), sizeLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(On, CommandLine, testing::ValuesIn(desktopsOffering(keyboard | userClose)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(CommandLine, rowsOffering(keyboard | userClose), DesktopName());
 
-TEST(StartupFailure, WithoutADisplayReportsThatGlfwCannotStart) {
-    ChildProcess program(grainboxCommand(),
+// The program's own messages for the start-up steps that fail, as each family's program
+// writes them; a page shows its failures on the page instead.
+class StartupFailure : public testing::TestWithParam<Family> {};
+
+TEST_P(StartupFailure, WithoutADisplayReportsThatGlfwCannotStart) {
+    ChildProcess program(programCommand(GetParam()),
                          {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}});
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
     EXPECT_EQ(program.output(), "failed to init glfw\n");
 }
 
-TEST(StartupFailure, WithoutGlxReportsThatTheWindowCannotBeCreated) {
+TEST_P(StartupFailure, WithoutGlxReportsThatTheWindowCannotBeCreated) {
     XServer server(xvfbCommand({}, Glx::disabled));
-    ChildProcess program(grainboxCommand(),
+    ChildProcess program(programCommand(GetParam()),
                          {{"DISPLAY", server.display}, {"WAYLAND_DISPLAY", std::nullopt}});
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
     EXPECT_EQ(program.output(), "GLFW window creation failed\n");
 }
 
+INSTANTIATE_TEST_SUITE_P(X11, StartupFailure, testing::Values(Family::x11),
+                         [](const auto&) { return std::string("Xvfb"); });
+INSTANTIATE_TEST_SUITE_P(Windows, StartupFailure, testing::Values(Family::windows),
+                         [](const auto&) { return std::string("Wine"); });
+
 // Standard output closed, or a pipe nobody reads: the program runs on just the same.
 class UnwritableOutput : public OnDesktop, public testing::WithParamInterface<Output> {
   protected:
-    void SetUp() override { startDesktop(desktopNamed("X11Xvfb")); }
+    void SetUp() override { startDesktop(desktopNamed(Family::x11, "Xvfb")); }
 };
 
 TEST_P(UnwritableOutput, NeitherHangsNorEndsTheProgram) {
@@ -98,8 +102,8 @@ TEST_P(UnwritableOutput, NeitherHangsNorEndsTheProgram) {
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(Output, UnwritableOutput,
-                         testing::Values(Output::closed, Output::readerGone), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(X11, UnwritableOutput, testing::Values(Output::closed, Output::readerGone),
+                         [](const auto& info) {
                              return info.param == Output::closed ? "Closed" : "PipeWithNoReader";
                          });
 
@@ -126,7 +130,6 @@ TEST_P(ResizedWindow, ShowsThePictureFromItsTopLeftAndPaintsUnderThePointer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, ResizedWindow, testing::ValuesIn(desktopsOffering(resizing)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(ResizedWindow, rowsOffering(resizing), DesktopName());
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(ForkFailure, StartingAnXServerIsAnErrorAtOnce) {
 // signals only the server.
 class ProgramForkFailure : public OnDesktop {
   protected:
-    void SetUp() override { startDesktop(desktopNamed("X11Xvfb")); }
+    void SetUp() override { startDesktop(desktopNamed(Family::x11, "Xvfb")); }
 };
 
 TEST_F(ProgramForkFailure, FailsTheStartAndSignalsNoOneElse) {

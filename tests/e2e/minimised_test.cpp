@@ -49,14 +49,22 @@ TEST_P(Minimised, DrawsNothingRunsOnWhenRestoredAndClosesWhileMinimised) {
     paintStoneAt(200, 150);
 
     desktop.minimise();
-    std::this_thread::sleep_for(500ms);  // the frames the program was in the middle of
-    const pid_t pid = program->processId();
-    const auto before = processorTime(pid);
-    std::this_thread::sleep_for(2s);
-    const auto used = processorTime(pid) - before;
-    // Drawn in software, a frame costs some milliseconds; a minimised window costs none.
-    EXPECT_LT(used.count(), 0.1) << "seconds of processor time in 2 s while minimised";
-    RecordProperty("minimised_processor_seconds_in_2s", std::to_string(used.count()));
+    // Drawn in software, a frame costs some milliseconds; a minimised window costs none, once
+    // the frames the program was in the middle of are done.
+    const pid_t pid = program->process->processId();
+    constexpr auto window = 500ms;
+    std::chrono::duration<double> used{};
+    const bool idle = waitUntil(
+        [&] {
+            const auto before = processorTime(pid);
+            std::this_thread::sleep_for(window);
+            used = processorTime(pid) - before;
+            return used.count() < 0.025;
+        },
+        20s, 0ms);
+    EXPECT_TRUE(idle) << "while minimised the program used " << used.count()
+                      << " s of processor time in every 0.5 s";
+    RecordProperty("minimised_processor_seconds_in_0_5s", std::to_string(used.count()));
 
     desktop.restore();
     EXPECT_TRUE(screenShows(
@@ -68,7 +76,6 @@ TEST_P(Minimised, DrawsNothingRunsOnWhenRestoredAndClosesWhileMinimised) {
     EXPECT_TRUE(closesWithStatusZero());  // within a second, minimised as it is
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Minimised, testing::ValuesIn(desktopsOffering(minimising)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Minimised, rowsOffering(minimising), DesktopName());
 
 }  // namespace

@@ -14,8 +14,9 @@ It prints "ready WIDTH HEIGHT" once mutter runs, then answers each command line 
     grab PATH            the monitor's picture, written to PATH as a PNG file
     move X Y             the pointer to monitor pixel (X, Y)
     button down|up       the left button
-    key NAME down|up     a key by its place on the keyboard: Digit0 to Digit3, Numpad0 to
-                         Numpad2, KeyW, KeyS
+    key NAME CODE down|up
+                         a key by its place on the keyboard: its name, which this driver
+                         does not need, and its Linux input event code
     close                Alt+F4, which closes the window that has the focus
     minimise             Super+H, which minimises it, and waits until the monitor's
                          picture has changed
@@ -38,9 +39,8 @@ from gi.repository import Gio, GLib
 TIMEOUT = 60
 GRAB_TIMEOUT = 10  # for one frame of the screen cast, which takes well under a second
 
-# Linux input event codes, which mutter's remote desktop takes for keys and buttons.
-KEYS = {"Digit0": 11, "Digit1": 2, "Digit2": 3, "Digit3": 4, "Numpad0": 82, "Numpad1": 79,
-        "Numpad2": 80, "KeyW": 17, "KeyS": 31}
+# Linux input event codes, which mutter's remote desktop takes for keys and buttons: those of
+# the shortcuts this driver presses itself.
 KEY_H, KEY_LEFTSHIFT, KEY_F4, KEY_LEFTALT, KEY_LEFTMETA = 35, 42, 62, 56, 125
 BTN_LEFT = 272
 
@@ -203,7 +203,7 @@ class MutterDesktop:
             with open(before, "rb") as first, open(after, "rb") as second:
                 return first.read() != second.read()
 
-        if not wait_until(changed, interval=0):
+        if not wait_until(changed):
             raise RuntimeError("the window did not go from the monitor")
 
     def grab(self, path):
@@ -253,7 +253,7 @@ def answer(desktop, words):
     elif command == "button":
         desktop.left_button(arguments[0] == "down")
     elif command == "key":
-        desktop.key(KEYS[arguments[0]], arguments[1] == "down")
+        desktop.key(int(arguments[1]), arguments[2] == "down")
     elif command == "close":
         desktop.shortcut(KEY_LEFTALT, KEY_F4)
     elif command == "minimise":

@@ -1,7 +1,6 @@
 #include "on_desktop.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <stdexcept>
 
 #include "sim/world.h"
@@ -15,34 +14,7 @@ Image zoomedPicture(const PixelBuffer& buffer) {
     return scaledBy(picture, zoom);
 }
 
-std::string describeEnding(ChildProcess& program) {
-    const std::optional<Ending> ending = program.waitForEnd(0s);
-    if (!ending) {
-        return "runs";
-    }
-    if (ending->signal) {
-        return "was ended by signal " + std::to_string(*ending->signal);
-    }
-    return "ended with exit status " + std::to_string(*ending->exitStatus);
-}
-
 }  // namespace
-
-std::string grainboxBinary() {
-    const char* configured = std::getenv("GRAINBOX_BINARY");
-    return configured != nullptr && *configured != '\0' ? configured : GRAINBOX_BUILT_BINARY;
-}
-
-std::vector<std::string> grainboxCommand() {
-    std::vector<std::string> command;
-    const char* launcher = std::getenv("GRAINBOX_LAUNCHER");
-    std::istringstream words(launcher != nullptr ? launcher : "");
-    for (std::string word; words >> word;) {
-        command.push_back(word);
-    }
-    command.push_back(grainboxBinary());
-    return command;
-}
 
 Image expectedFirstFrame(int scale) {
     initGame();
@@ -98,46 +70,37 @@ void OnDesktop::startDesktop(const DesktopRow& desktopRow) {
     desktop = row.start();
 }
 
-testing::AssertionResult OnDesktop::start(const std::vector<std::string>& extraArguments,
+testing::AssertionResult OnDesktop::start(const std::vector<std::string>& arguments,
                                           Output output) {
-    if (desktop.openPage) {
-        desktop.openPage();
-    } else {
-        std::vector<std::string> arguments = grainboxCommand();
-        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-        try {
-            program = std::make_unique<ChildProcess>(arguments, desktop.environment, output);
-        } catch (const std::exception& error) {
-            return testing::AssertionFailure() << error.what();
-        }
+    try {
+        program = desktop.startProgram(arguments, output);
+    } catch (const std::exception& error) {
+        return testing::AssertionFailure() << error.what();
     }
     if (!(row.offers & picture)) {
-        if (waitUntil([&] { return program->output() == sizeLine || !program->running(); },
+        if (waitUntil([&] { return program->output() == sizeLine || program->state() != "runs"; },
                       startTimeout) &&
             program->output() == sizeLine) {
             return testing::AssertionSuccess();
         }
         return testing::AssertionFailure()
-               << "the program " << describeEnding(*program) << " without its size line; output: \""
+               << "the program " << program->state() << " without its size line; output: \""
                << program->output() << "\"";
     }
     Screenshot screen;
     if (waitUntil(
             [&] {
                 screen = grab();
-                return firstFrameShown(screen) || (program && !program->running());
+                return firstFrameShown(screen) || program->state() != "runs";
             },
             startTimeout) &&
         firstFrameShown(screen)) {
         return testing::AssertionSuccess();
     }
-    testing::AssertionResult failure = testing::AssertionFailure();
-    failure << "the screen never showed the first frame's stone bar and cup";
-    if (program) {
-        failure << "; the program " << describeEnding(*program) << "; output: \""
-                << program->output() << "\"";
-    }
-    return failure << "; the screen is kept in " << keepForInspection(screen.image);
+    return testing::AssertionFailure()
+           << "the screen never showed the first frame's stone bar and cup; the program "
+           << program->state() << "; output: \"" << program->output()
+           << "\"; the screen is kept in " << keepForInspection(screen.image);
 }
 
 Screenshot OnDesktop::grab() {
@@ -173,7 +136,7 @@ testing::AssertionResult OnDesktop::screenShows(
         failure << "; " << explain(screen);
     }
     if (program) {
-        failure << "; the program " << describeEnding(*program);
+        failure << "; the program " << program->state();
     }
     return failure << "; it is kept in " << keepForInspection(screen.image);
 }
@@ -193,7 +156,7 @@ testing::AssertionResult OnDesktop::screenBecomes(const Image& expected) {
             << " screen never showed the expected " << expected.width << "x" << expected.height
             << " picture from its top-left corner: " << differences(screen.image, expected);
     if (program) {
-        failure << "; the program " << describeEnding(*program);
+        failure << "; the program " << program->state();
     }
     return failure << "; kept in " << keepForInspection(screen.image, &expected);
 }
@@ -201,7 +164,7 @@ testing::AssertionResult OnDesktop::screenBecomes(const Image& expected) {
 testing::AssertionResult OnDesktop::closesWithStatusZero() {
     desktop.closeWindow();
     const auto sent = std::chrono::steady_clock::now();
-    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    const std::optional<Ending> ending = program->process->waitForEnd(startTimeout);
     const auto took = std::chrono::steady_clock::now() - sent;
     if (!ending) {
         return testing::AssertionFailure() << "the program did not exit after the close request";
@@ -222,9 +185,9 @@ testing::AssertionResult OnDesktop::closesWithStatusZero() {
 }
 
 testing::AssertionResult OnDesktop::endsWithinASecondOf(int signal) {
-    program->sendSignal(signal);
+    program->process->sendSignal(signal);
     const auto sent = std::chrono::steady_clock::now();
-    const std::optional<Ending> ending = program->waitForEnd(startTimeout);
+    const std::optional<Ending> ending = program->process->waitForEnd(startTimeout);
     const auto took = std::chrono::steady_clock::now() - sent;
     if (!ending) {
         return testing::AssertionFailure() << "the program did not end";

@@ -24,12 +24,6 @@ inline constexpr Colour sandColour = materialColour(Sand);
 inline constexpr Colour white = {255, 255, 255};
 inline constexpr auto sizeLine = "buffer.w=480 buffer.h=270\n";
 
-// The built program, or the one GRAINBOX_BINARY names (an installed copy, say).
-std::string grainboxBinary();
-// The command that starts it: the binary, after the words of GRAINBOX_LAUNCHER when that is
-// set (a wrapper that runs a Windows build under Wine, say).
-std::vector<std::string> grainboxCommand();
-
 // The picture of the first frame after start-up, at the zoom of a screen of that many pixels
 // per screen unit, as the window shows it from its top-left corner.
 Image expectedFirstFrame(int scale = 1);
@@ -59,7 +53,7 @@ class OnDesktop : public testing::Test {
     void startDesktop(const DesktopRow& desktopRow);
     // Starts the program and waits, as a user does, until it shows its first frame; on a
     // desktop whose screen shows nothing, until it has written its size line.
-    testing::AssertionResult start(const std::vector<std::string>& extraArguments = {},
+    testing::AssertionResult start(const std::vector<std::string>& arguments = {},
                                    Output output = Output::captured);
 
     Screenshot grab();
@@ -88,7 +82,7 @@ class OnDesktop : public testing::Test {
     DesktopRow row;
     // Declared in the order they start; they stop the other way round.
     Desktop desktop;
-    std::unique_ptr<ChildProcess> program;
+    std::unique_ptr<Program> program;
 };
 
 // A behaviour run on each desktop of its table.

@@ -52,7 +52,7 @@ TEST_P(Brush, PaintsTheStoneSquareUnderThePointer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Brush, testing::ValuesIn(desktopsOffering(pointer)), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Brush, rowsOffering(pointer), DesktopName());
 
 class ToolsOnADesktop : public OnDesktop {
   protected:
@@ -218,8 +218,7 @@ TEST_P(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
     closeIfTheDesktopCan();
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Tools, testing::ValuesIn(desktopsOffering(keyboard | wholePicture)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Tools, rowsOffering(keyboard | wholePicture), DesktopName());
 
 // A key held and let go: what it makes must stop appearing once it is released.
 struct HeldKey {
@@ -247,14 +246,15 @@ TEST_P(ReleasedKeys, StopWhatTheyMake) {
     closeIfTheDesktopCan();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    On, ReleasedKeys,
-    testing::Combine(
-        testing::ValuesIn(desktopsOffering(keyboard | wholePicture)),
+auto rowsWithHeldKeys(Family family) {
+    return testing::Combine(
+        testing::ValuesIn(desktopsOffering(family, keyboard | wholePicture)),
         testing::Values(HeldKey{"W", Key::w, recentRainShows, "rain falling near the top"},
-                        HeldKey{"S", Key::s, pouredSandFalls, "sand falling from the pour cells"})),
-    [](const auto& info) {
-        return std::string(std::get<1>(info.param).name) + "On" + std::get<0>(info.param).name;
-    });
+                        HeldKey{"S", Key::s, pouredSandFalls, "sand falling from the pour cells"}));
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(ReleasedKeys, rowsWithHeldKeys, [](const auto& info) {
+    return std::string(std::get<1>(info.param).name) + "On" + std::get<0>(info.param).name;
+});
 
 }  // namespace

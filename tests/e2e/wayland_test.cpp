@@ -13,9 +13,11 @@ namespace {
 
 // GLFW 3.3 asks for a 1920 by 1080 surface on a smaller output, which weston rejects by ending
 // the connection; GLFW turns that into a close request. That is a failure, not a close.
-TEST(WaylandWestonTooSmall, RejectsTheWindowAndTheProgramEndsWithStatusOneAndSaysWhy) {
+class WestonTooSmall : public testing::TestWithParam<Family> {};
+
+TEST_P(WestonTooSmall, RejectsTheWindowAndTheProgramEndsWithStatusOneAndSaysWhy) {
     Weston weston({.width = 1366, .height = 768});
-    ChildProcess program({grainboxBinary()}, weston.environment());
+    ChildProcess program(programCommand(GetParam()), weston.environment());
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
     const std::string rejected = "the Wayland compositor rejected the window: ";
     const std::string& output = program.output();
@@ -24,20 +26,25 @@ TEST(WaylandWestonTooSmall, RejectsTheWindowAndTheProgramEndsWithStatusOneAndSay
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
 }
 
+INSTANTIATE_TEST_SUITE_P(Wayland, WestonTooSmall, testing::Values(Family::wayland),
+                         [](const auto&) { return std::string("Weston1366x768"); });
+
 // The window names the menu entry it belongs to, so that GNOME and KDE show the entry's icon
 // and name for it: the app id it sends, as WAYLAND_DEBUG shows the protocol, is the name the
 // menu entry is installed under. The GLFW the program runs with is the one this test has
 // loaded, by the same library path; GLFW 3.3 sends no app id.
-TEST(WaylandMutterAppId, IsTheMenuEntrysName) {
+class AppId : public testing::TestWithParam<DesktopRow> {};
+
+TEST_P(AppId, IsTheMenuEntrysName) {
     int major = 0, minor = 0, revision = 0;
     glfwGetVersion(&major, &minor, &revision);
     if (major == 3 && minor < 4) {
         GTEST_SKIP() << "GLFW " << major << "." << minor << " sends no app id";
     }
-    const Desktop desktop = desktopNamed("WaylandMutter2560x1440").start();
+    const Desktop desktop = GetParam().start();
     Environment environment = desktop.environment;
     environment["WAYLAND_DEBUG"] = "client";
-    ChildProcess program({grainboxBinary()}, environment, Output::withErrors);
+    ChildProcess program(programCommand(Family::wayland), environment, Output::withErrors);
     const std::string menuEntry = GRAINBOX_MENU_ENTRY;
     const std::string expected =
         "set_app_id(\"" + menuEntry.substr(0, menuEntry.rfind(".desktop")) + "\")";
@@ -51,5 +58,9 @@ TEST(WaylandMutterAppId, IsTheMenuEntrysName) {
     ASSERT_NE(sent, std::string::npos) << "the program sent no app id";
     EXPECT_EQ(output.substr(sent + 1, expected.size()), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wayland, AppId,
+                         testing::Values(desktopNamed(Family::wayland, "Mutter2560x1440")),
+                         DesktopName());
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "on_desktop.h"
 
 namespace {
@@ -50,8 +48,7 @@ TEST_P(OutsideThePage, AReleaseEndsTheBrush) {
     EXPECT_EQ(grab().cell(300, 100), airColour) << "the brush painted after the release";
 }
 
-INSTANTIATE_TEST_SUITE_P(On, OutsideThePage,
-                         testing::ValuesIn(desktopsOffering(browser | leavingPage)), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(OutsideThePage, rowsOffering(browser | leavingPage), DesktopName());
 
 // A lost focus lets go of the keys that were held: the rain and the pour stop.
 TEST_P(InTheBrowser, ALostFocusReleasesTheKeysThatWereHeld) {
@@ -72,8 +69,8 @@ TEST_P(InTheBrowser, ALostFocusReleasesTheKeysThatWereHeld) {
 }
 
 // While its tab is hidden, the page draws nothing and its world waits: sand painted near the
-// top, which falls a row a frame, is still near the top when the tab comes back three seconds
-// later, however fast the browser draws.
+// top, which falls a row a frame, is still near the top when the tab comes back after the
+// browser has drawn 180 frames of the tab in front.
 TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
     ASSERT_TRUE(start());
     tapKey(Key::digit2);
@@ -84,22 +81,21 @@ TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
     releaseLeftButton();
     const int before = lowestSandIn(grab(), 240);
     desktop.minimise();
-    std::this_thread::sleep_for(3s);
+    desktop.waitForFrames(180);
     desktop.restore();
     const int after = lowestSandIn(grab(), 240);
     EXPECT_LT(after - before, 30) << "the sand fell from row " << before << " to row " << after
                                   << " while the tab was hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(On, InTheBrowser, testing::ValuesIn(desktopsOffering(browser)),
-                         DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(InTheBrowser, rowsOffering(browser), DesktopName());
 
 // A browser without WebGL: the page says why the program cannot start.
-class WebWithoutWebGL : public testing::TestWithParam<const char*> {};
+class WithoutWebGL : public testing::TestWithParam<const char*> {};
 
-TEST_P(WebWithoutWebGL, ShowsWhyTheProgramCannotStartOnThePage) {
+TEST_P(WithoutWebGL, ShowsWhyTheProgramCannotStartOnThePage) {
     const Desktop desktop = browserDesktop(GetParam(), {windowWidth, windowHeight}, 1, false);
-    desktop.openPage();
+    const std::unique_ptr<Program> page = desktop.startProgram({}, Output::captured);
     std::string text;
     EXPECT_TRUE(waitUntil(
         [&] {
@@ -110,7 +106,7 @@ TEST_P(WebWithoutWebGL, ShowsWhyTheProgramCannotStartOnThePage) {
         << "the page says: \"" << text << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(In, WebWithoutWebGL, testing::Values("chromium", "firefox"),
+INSTANTIATE_TEST_SUITE_P(Web, WithoutWebGL, testing::Values("chromium", "firefox"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

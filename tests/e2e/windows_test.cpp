@@ -12,12 +12,14 @@ namespace {
 // Wine's start command with /unix starts the program as the desktop does, with no standard
 // handles.
 std::vector<std::string> startAsFromTheDesktop() {
-    std::vector<std::string> command = grainboxCommand();
+    std::vector<std::string> command = programCommand(Family::windows);
     command.insert(command.end() - 1, {"start", "/wait", "/unix"});
     return command;
 }
 
-TEST(WindowsStartedFromTheDesktop, AStartupFailureShowsItsMessageInABoxUntilDismissed) {
+class StartedFromTheDesktop : public testing::TestWithParam<Family> {};
+
+TEST_P(StartedFromTheDesktop, AStartupFailureShowsItsMessageInABoxUntilDismissed) {
     XServer server(xvfbCommand({}, Glx::disabled));
     XClient client(server.display);
     ChildProcess program(startAsFromTheDesktop(), {{"DISPLAY", server.display}});
@@ -28,5 +30,8 @@ TEST(WindowsStartedFromTheDesktop, AStartupFailureShowsItsMessageInABoxUntilDism
     client.key(XK_Return, false);
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, StartedFromTheDesktop, testing::Values(Family::windows),
+                         [](const auto&) { return std::string("Wine"); });
 
 }  // namespace
