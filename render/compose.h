@@ -17,6 +17,20 @@ inline constexpr std::array<Colour, materialCount> materialPalette = [] {
     return palette;
 }();
 
+constexpr bool eachColourIsOneMaterials() {
+    for (std::size_t a = 0; a < materialPalette.size(); ++a) {
+        for (std::size_t b = a + 1; b < materialPalette.size(); ++b) {
+            if (materialPalette[a] == materialPalette[b]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(eachColourIsOneMaterials(),
+              "two materials in one colour would look alike; a material given no colour is "
+              "drawn black, as Air is");
+
 // The colour a cell is drawn in; codes that are not a material are drawn black.
 constexpr Colour materialColour(Material code) {
     const auto index = static_cast<std::uint32_t>(code);

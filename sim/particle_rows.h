@@ -17,11 +17,13 @@ void countParticlesByRow(RowCounts& counts);
 // may move in the world as it is now. The other rows' counts are left as they are.
 void countMovableByRow(std::int32_t first, std::int32_t last, RowCounts& counts);
 
-enum class CellCount { particles, movable };
+// movableByTargetMasks is the movable count by the lookup it takes for more materials than one
+// table holds every pair of codes of, which the tests run whatever the number of materials.
+enum class CellCount { particles, movable, movableByTargetMasks };
 
 // The vector loop behind both counts: for each row from `first` to `last` of the swept rows,
 // how many of its swept cells hold a particle (CellCount::particles) or one that mayMove says
-// may move (CellCount::movable). Only those rows' entries of `counts` are written.
+// may move (the other two). Only those rows' entries of `counts` are written.
 void sumSweptRows(CellCount what, std::int32_t first, std::int32_t last, std::int32_t* counts);
 
 // The same counts cell by cell: the definition the vector counts follow.

@@ -21,24 +21,30 @@ using Cells = hn::CappedTag<std::int32_t, widestVector>;
 
 constexpr std::int32_t sweptRowCount = lastSweptRow + 1;
 
+// Whether a particle of each code may move into a cell of each target code fits one table of
+// 16 bytes, indexed by code x materialCount + target: one byte shuffle for each neighbour. For
+// more materials, the targets a code may move into are a byte of bits, which a second table,
+// of each target's bit, is tested against.
+constexpr bool pairsFitOneTable = materialCount * materialCount <= 16;
+
 // Bit code x materialCount + target: whether a particle of the code may move into a cell of
-// the target code. Materials that stay put have no bits.
+// the target code. Materials that stay put have no bits. Empty, and not looked up, where the
+// pairs do not fit.
 constexpr std::uint32_t movesIntoMatrix = [] {
     std::uint32_t matrix = 0;
-    for (std::int32_t code = 0; code < materialCount; ++code) {
+    for (std::int32_t code = 0; pairsFitOneTable && code < materialCount; ++code) {
         matrix |= rulesByCode.movesInto[code] << (code * materialCount);
     }
     return matrix;
 }();
 
-// A set of indexes below 16 as a table of 16 bytes, 1 where the set holds the index: one
-// vector register, which a byte shuffle looks up.
+// A table of 16 bytes, indexed by a value below 16: one vector register, which a byte shuffle
+// looks up.
 struct ByteTable {
     alignas(16) std::uint8_t bytes[16];
 };
-static_assert(materialCount * materialCount <= 16,
-              "the vector counts look up every material's moves in one 16-byte table");
 
+// A set of indexes below 16 as a table, 1 where the set holds the index.
 constexpr ByteTable byteTable(std::uint32_t set) {
     ByteTable table{};
     for (int index = 0; index < 16; ++index) {
@@ -47,9 +53,31 @@ constexpr ByteTable byteTable(std::uint32_t set) {
     return table;
 }
 
+// By code, the codes a particle of it may move into, one bit per code; `spreading` leaves the
+// codes that do not spread with none.
+constexpr ByteTable targetsTable(bool spreading) {
+    ByteTable table{};
+    for (std::int32_t code = 0; code < materialCount; ++code) {
+        const bool moves = !spreading || inCodeSet(rulesByCode.spreading, Material{code});
+        table.bytes[code] = moves ? static_cast<std::uint8_t>(rulesByCode.movesInto[code]) : 0;
+    }
+    return table;
+}
+
+// By code, the code's own bit in the targets tables.
+constexpr ByteTable codeBitTable = [] {
+    ByteTable table{};
+    for (std::int32_t code = 0; code < materialCount; ++code) {
+        table.bytes[code] = static_cast<std::uint8_t>(1u << code);
+    }
+    return table;
+}();
+
 constexpr ByteTable particleTable = byteTable(rulesByCode.particles);
 constexpr ByteTable spreadingTable = byteTable(rulesByCode.spreading);
 constexpr ByteTable movesIntoTable = byteTable(movesIntoMatrix);
+constexpr ByteTable fallTargetsTable = targetsTable(false);
+constexpr ByteTable spreadTargetsTable = targetsTable(true);
 
 // The bytes of `table` looked up by the bytes of `indexes`, 0 for an index with the high bit
 // set. On WebAssembly, Highway 1.0.3 looks each byte up on its own (a V8 fault it avoided was
@@ -63,13 +91,12 @@ V lookUpBytes(D bytes, const ByteTable& table, V indexes) {
 #endif
 }
 
-// 1 in the lanes where the table holds the lane's index (below 16), else 0. The index in each
-// lane's low byte looks the table up and the lane's other bytes, given the high bit, look up
-// 0: one byte shuffle, where a shift by another count in each lane would be a dozen
-// instructions on the targets that lack one (SSE4, WASM). A target of one lane looks the lane
-// up itself.
+// In each lane, the byte of the table at the lane's index (below 16). The index in each lane's
+// low byte looks the table up and the lane's other bytes, given the high bit, look up 0: one
+// byte shuffle, where a shift by another count in each lane would be a dozen instructions on
+// the targets that lack one (SSE4, WASM). A target of one lane looks the lane up itself.
 template <class V>
-V inSet(Cells d, const ByteTable& table, V index) {
+V lookUp(Cells d, const ByteTable& table, V index) {
     if constexpr (hn::MaxLanes(d) == 1) {
         return hn::Set(d, table.bytes[hn::GetLane(index)]);
     } else {
@@ -86,21 +113,36 @@ HWY_INLINE hn::Vec<Cells> load(Cells d, std::int32_t x, std::int32_t y) {
 
 // 1 in the lanes of rows y on whose cell (x, y) holds a particle.
 HWY_INLINE hn::Vec<Cells> particles(Cells d, std::int32_t x, std::int32_t y) {
-    return inSet(d, particleTable, load(d, x, y));
+    return lookUp(d, particleTable, load(d, x, y));
 }
 
 // 1 in the lanes whose cell (x, y) holds a particle that may move: it has an open cell to
-// fall into, or it spreads and has an open cell beside it.
+// fall into, or it spreads and has an open cell beside it. Each neighbour looks up the pair of
+// codes in one table.
 HWY_INLINE hn::Vec<Cells> movable(Cells d, std::int32_t x, std::int32_t y) {
     const auto codes = load(d, x, y);
     const auto row = hn::Mul(codes, hn::Set(d, materialCount));  // this code's bits in the matrix
     const auto openTo = [&](std::int32_t atX, std::int32_t atY) {
-        return inSet(d, movesIntoTable, hn::Add(row, load(d, atX, atY)));
+        return lookUp(d, movesIntoTable, hn::Add(row, load(d, atX, atY)));
     };
     const auto fall = hn::Or(openTo(x, y + 1), hn::Or(openTo(x - 1, y + 1), openTo(x + 1, y + 1)));
     const auto side =
-        hn::And(inSet(d, spreadingTable, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
+        hn::And(lookUp(d, spreadingTable, codes), hn::Or(openTo(x - 1, y), openTo(x + 1, y)));
     return hn::Or(fall, side);
+}
+
+// The same as movable, for any number of materials up to 8: the neighbours' bits, below and
+// beside, against the codes the particle may fall and spread into.
+HWY_INLINE hn::Vec<Cells> movableByTargetMasks(Cells d, std::int32_t x, std::int32_t y) {
+    const auto codes = load(d, x, y);
+    const auto bitOf = [&](std::int32_t atX, std::int32_t atY) {
+        return lookUp(d, codeBitTable, load(d, atX, atY));
+    };
+    const auto below = hn::Or(bitOf(x, y + 1), hn::Or(bitOf(x - 1, y + 1), bitOf(x + 1, y + 1)));
+    const auto beside = hn::Or(bitOf(x - 1, y), bitOf(x + 1, y));
+    const auto open = hn::Or(hn::And(lookUp(d, fallTargetsTable, codes), below),
+                             hn::And(lookUp(d, spreadTargetsTable, codes), beside));
+    return hn::Min(open, hn::Set(d, 1));
 }
 
 // Adds up a per-cell count over the swept columns, for the rows first to last, a vector of
@@ -148,10 +190,19 @@ void SumRowsOf(CellCount what, std::int32_t first, std::int32_t last, std::int32
     if (what == CellCount::particles) {
         sumRowsInRange(first, last, counts,
                        [](Cells d, std::int32_t x, std::int32_t y) { return particles(d, x, y); });
-    } else {
-        sumRowsInRange(first, last, counts,
-                       [](Cells d, std::int32_t x, std::int32_t y) { return movable(d, x, y); });
+        return;
     }
+    if constexpr (pairsFitOneTable) {
+        if (what == CellCount::movable) {
+            sumRowsInRange(first, last, counts, [](Cells d, std::int32_t x, std::int32_t y) {
+                return movable(d, x, y);
+            });
+            return;
+        }
+    }
+    sumRowsInRange(first, last, counts, [](Cells d, std::int32_t x, std::int32_t y) {
+        return movableByTargetMasks(d, x, y);
+    });
 }
 
 }  // namespace grainbox::HWY_NAMESPACE

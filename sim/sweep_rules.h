@@ -29,7 +29,7 @@ struct ParticleRule {
 };
 
 // The materials that move by themselves; Air and Stone stay put. A new moving material is one
-// more row here, plus its colour.
+// more row here, plus its code (sim/world.h) and its colour (render/compose.h).
 inline constexpr ParticleRule particleRules[] = {
     {Sand, codeSet({Air, Water}), false},
     {Water, codeSet({Air}), true},

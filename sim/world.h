@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-// The code of one cell. The world only ever stores these four values.
+// The code of one cell. The world only ever stores these values.
 enum Material : std::int32_t { Air = 0, Stone = 1, Water = 2, Sand = 3 };
 constexpr std::int32_t materialCount = 4;
+static_assert(materialCount <= 8,
+              "the vector counts (sim/particle_rows_kernels.cpp) hold the codes that a particle "
+              "may move into as one byte, one bit per code");
 
 constexpr std::int32_t worldWidth = 480;
 constexpr std::int32_t worldHeight = 270;

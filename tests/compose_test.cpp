@@ -64,7 +64,7 @@ TEST(DrawGame, PaintsEachCellInItsMaterialColourAndUnknownCodesBlack) {
         {Stone, {120, 120, 120}},
         {Water, {0, 0, 200}},
         {Sand, {230, 200, 200}},
-        {static_cast<Material>(4), {0, 0, 0}},
+        {static_cast<Material>(materialCount), {0, 0, 0}},
         {static_cast<Material>(-1), {0, 0, 0}},
         {static_cast<Material>(INT_MAX), {0, 0, 0}},
         {static_cast<Material>(INT_MIN), {0, 0, 0}},
@@ -110,8 +110,12 @@ class DrawGameBufferShapes : public testing::TestWithParam<BufferShape> {};
 TEST_P(DrawGameBufferShapes, ShowEveryCellThatFitsAndTheBackgroundElsewhere) {
     const BufferShape shape = GetParam();
     clearWorld();
-    const Material codes[] = {
-        Air, Stone, Water, Sand, static_cast<Material>(7), static_cast<Material>(-2)};
+    const Material codes[] = {Air,
+                              Stone,
+                              Water,
+                              Sand,
+                              static_cast<Material>(materialCount + 3),
+                              static_cast<Material>(-2)};
     const Colour colours[] = {{0, 0, 0},       {120, 120, 120}, {0, 0, 200},
                               {230, 200, 200}, {0, 0, 0},       {0, 0, 0}};
     for (int x = 0; x < worldWidth; ++x) {

@@ -11,6 +11,22 @@
 
 namespace {
 
+// The movable count as the sweep takes it, and by the codes' bits, which it takes for more
+// materials than one table holds every pair of.
+constexpr CellCount movableCounts[] = {CellCount::movable, CellCount::movableByTargetMasks};
+
+void countMovable(CellCount how, std::int32_t first, std::int32_t last, RowCounts& counts) {
+    if (how == CellCount::movable) {
+        countMovableByRow(first, last, counts);
+    } else if (first <= last) {
+        sumSweptRows(how, first, last, counts.data());
+    }
+}
+
+const char* nameOf(CellCount how) {
+    return how == CellCount::movable ? "movable" : "movable by target masks";
+}
+
 RowCounts countedCellByCell(bool movableOnly) {
     RowCounts counts{};
     if (movableOnly) {
@@ -21,11 +37,12 @@ RowCounts countedCellByCell(bool movableOnly) {
     return counts;
 }
 
-// Worlds from empty to full, and full rows of one material that are boxed in.
+// Worlds of every material, from empty to full, and full rows of one material that are boxed
+// in.
 void fillTestWorld(int which) {
     switch (which) {
         case 0:
-            fillWorldAtRandom(7, {Air, Stone, Water, Sand});
+            fillWorldAtRandom(7, everyMaterial());
             break;
         case 1:
             fillWorldAtRandom(8, {Air, Air, Air, Air, Air, Air, Air, Water, Sand});
@@ -55,11 +72,14 @@ TEST_P(RowCountsAt, AgreeWithCountingCellByCell) {
         countParticlesByRow(particles);
         EXPECT_EQ(particles, countedCellByCell(false)) << "particles, world " << which;
 
-        RowCounts movable;
-        countMovableByRow(0, lastSweptRow, movable);
         const RowCounts expected = countedCellByCell(true);
-        for (std::int32_t y = 0; y <= lastSweptRow; ++y) {
-            ASSERT_EQ(movable[y], expected[y]) << "movable in row " << y << ", world " << which;
+        for (const CellCount how : movableCounts) {
+            RowCounts movable;
+            countMovable(how, 0, lastSweptRow, movable);
+            for (std::int32_t y = 0; y <= lastSweptRow; ++y) {
+                ASSERT_EQ(movable[y], expected[y])
+                    << nameOf(how) << " in row " << y << ", world " << which;
+            }
         }
     }
 }
@@ -72,16 +92,19 @@ TEST_P(RowCountsAt, OfMovableParticlesLeaveTheRowsOutsideTheSpanAlone) {
     struct Span {
         std::int32_t first, last;
     };
-    for (const Span span :
-         {Span{0, 0}, Span{3, 21}, Span{100, 100}, Span{lastSweptRow - 18, lastSweptRow},
-          Span{lastSweptRow, lastSweptRow}, Span{40, 39}}) {
-        RowCounts movable;
-        movable.fill(untouched);
-        countMovableByRow(span.first, span.last, movable);
-        for (std::int32_t y = 0; y < worldHeight; ++y) {
-            const bool inSpan = y >= span.first && y <= span.last;
-            ASSERT_EQ(movable[y], inSpan ? expected[y] : untouched)
-                << "row " << y << " of the span " << span.first << " to " << span.last;
+    for (const CellCount how : movableCounts) {
+        for (const Span span :
+             {Span{0, 0}, Span{3, 21}, Span{100, 100}, Span{lastSweptRow - 18, lastSweptRow},
+              Span{lastSweptRow, lastSweptRow}, Span{40, 39}}) {
+            RowCounts movable;
+            movable.fill(untouched);
+            countMovable(how, span.first, span.last, movable);
+            for (std::int32_t y = 0; y < worldHeight; ++y) {
+                const bool inSpan = y >= span.first && y <= span.last;
+                ASSERT_EQ(movable[y], inSpan ? expected[y] : untouched)
+                    << nameOf(how) << ", row " << y << " of the span " << span.first << " to "
+                    << span.last;
+            }
         }
     }
 }

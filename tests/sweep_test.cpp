@@ -240,17 +240,13 @@ TEST(Sweep, OfOnlyAirAndStoneChangesNothingAndDrawsNoRandValue) {
     EXPECT_NE(columnGenerator, generatorBefore);
 }
 
-TEST(Sweep, MatchesShufflingAndSweepingEveryRowWhateverTheRowsHold) {
-    clearWorld();
-    for (int x = 100; x < 140; ++x) {
-        world[x][20] = Sand;  // a falling band, so the busy rows change from frame to frame
-        world[x + 150][150] = Water;
-    }
-    world[250][151] = Stone;
+// sweepWorld for some frames from the world as it is, against shuffling and sweeping every
+// row with the same column orders and tie-breaks.
+void expectSweepsMatchSweepingEveryRow(int frames) {
     const std::vector<WorldColumn> start = world;
     ColumnGenerator generator = columnGenerator;
     std::srand(21);
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         for (int y = lastSweptRow; y >= 0; --y) {
             ColumnOrder order;
             shuffleColumns(order, generator);
@@ -261,11 +257,33 @@ TEST(Sweep, MatchesShufflingAndSweepingEveryRowWhateverTheRowsHold) {
 
     world = start;
     std::srand(21);
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < frames; ++frame) {
         sweepWorld();
     }
     EXPECT_TRUE(world == everyRow);
     EXPECT_EQ(columnGenerator, generator);
+}
+
+TEST(Sweep, MatchesShufflingAndSweepingEveryRowWhateverTheRowsHold) {
+    clearWorld();
+    for (int x = 100; x < 140; ++x) {
+        world[x][20] = Sand;  // a falling band, so the busy rows change from frame to frame
+        world[x + 150][150] = Water;
+    }
+    world[250][151] = Stone;
+    expectSweepsMatchSweepingEveryRow(30);
+}
+
+// Every material, the moving ones sixteen times as often, so that each rule meets every
+// material, and the rows are crowded enough for the sweep to count the particles that may move
+// and to pass over the rows where none may.
+TEST(Sweep, MatchesShufflingAndSweepingEveryRowInAWorldOfEveryMaterial) {
+    std::vector<Material> materials = everyMaterial();
+    for (const ParticleRule& rule : particleRules) {
+        materials.insert(materials.end(), 16, rule.material);
+    }
+    fillWorldAtRandom(23, materials);
+    expectSweepsMatchSweepingEveryRow(60);
 }
 
 // Particles per row band: how many Sand, and Sand plus Water, lie in rows 0 to y.
@@ -442,14 +460,19 @@ struct Neighbourhood {
 constexpr std::array<std::array<int, 2>, 7> aroundOffsets = {
     {{0, 1}, {-1, 1}, {1, 1}, {-1, 0}, {1, 0}, {-2, 0}, {2, 0}}};
 
+// Each pattern is a number of seven digits in base materialCount, one code per cell.
 template <class Check>
 void forEveryNeighbourhood(Check check) {
-    for (const Material mover : {Sand, Water}) {
-        for (int pattern = 0; pattern < (1 << 14); ++pattern) {
+    int patterns = 1;
+    for (int i = 0; i < 7; ++i) {
+        patterns *= materialCount;
+    }
+    for (const ParticleRule& rule : particleRules) {
+        for (int pattern = 0; pattern < patterns; ++pattern) {
             for (const bool leftWins : {false, true}) {
-                Neighbourhood n{mover, {}, leftWins};
-                for (int i = 0; i < 7; ++i) {
-                    n.around[i] = static_cast<Material>((pattern >> (2 * i)) & 3);
+                Neighbourhood n{rule.material, {}, leftWins};
+                for (int i = 0, digits = pattern; i < 7; ++i, digits /= materialCount) {
+                    n.around[i] = Material{digits % materialCount};
                 }
                 check(n);
             }

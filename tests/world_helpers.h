@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "sim/world.h"
 
@@ -22,14 +23,23 @@ inline void clearWorld() {
     world.assign(worldWidth, WorldColumn{});
 }
 
+// Every material, by code.
+inline std::vector<Material> everyMaterial() {
+    std::vector<Material> materials;
+    for (std::int32_t code = 0; code < materialCount; ++code) {
+        materials.push_back(Material{code});
+    }
+    return materials;
+}
+
 // Every cell drawn at random from the given materials, edges included.
-inline void fillWorldAtRandom(std::uint32_t seed, std::initializer_list<Material> materials) {
+inline void fillWorldAtRandom(std::uint32_t seed, const std::vector<Material>& materials) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pick(0, materials.size() - 1);
     clearWorld();
     for (WorldColumn& column : world) {
         for (Material& cell : column) {
-            cell = materials.begin()[pick(random)];
+            cell = materials[pick(random)];
         }
     }
 }

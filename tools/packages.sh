@@ -33,3 +33,5 @@ difference_report_packages=(diffoscope-minimal)
 chroot_packages=(mmdebstrap)
 # The ARM cross-build and its emulator.
 arm64_packages=(cmake make g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
+# The simulation and the rendering with their unit tests, built again with materials added.
+materials_packages=(cmake make g++ libhwy-dev googletest libgtest-dev git python3)
