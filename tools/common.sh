@@ -17,6 +17,8 @@
 #                      every built file is given: the one set in the environment, else the last
 #                      commit's in a git checkout of the project, else the time of the newest
 #                      entry of packaging/changelog
+# build_jobs           prints how many jobs a build runs side by side: CMAKE_BUILD_PARALLEL_LEVEL,
+#                      else one for each processor this process may run on
 # source_state         prints what a build is built from: the last commit's hash, followed by
 #                      " with changes" when git sees changes to the tracked files; nothing
 #                      outside git
@@ -87,6 +89,10 @@ release_epoch() {
     else
         dpkg-parsechangelog -l packaging/changelog -S Timestamp
     fi
+}
+
+build_jobs() {
+    echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
 source_state() {
