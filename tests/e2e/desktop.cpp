@@ -154,12 +154,8 @@ Desktop x11Desktop(Family family, const std::vector<std::string>& serverCommand,
 }
 
 bool blank(const Image& image) {
-    for (const std::uint8_t value : image.rgb) {
-        if (value != 0) {
-            return false;
-        }
-    }
-    return !image.rgb.empty();
+    return std::all_of(image.rgb.begin(), image.rgb.end(),
+                       [](std::uint8_t value) { return value == 0; });
 }
 
 Desktop westonDesktop(WestonOutput output) {
@@ -172,10 +168,15 @@ Desktop westonDesktop(WestonOutput output) {
     };
     desktop.grab = [weston] { return weston->grab(); };
     // The output goes idle once it has had no input for its idle time, fades to black and
-    // from then on repaints nothing.
+    // from then on repaints nothing, so that a screenshot, which waits for a repaint, no
+    // longer comes.
     desktop.hide = [weston] {
-        if (!waitUntil([&] { return blank(weston->grab()); }, readyTimeout, 100ms)) {
-            throw std::runtime_error("weston's output never went blank");
+        const auto idle = [&] {
+            const Image screen = weston->grab(2s);
+            return screen.rgb.empty() || blank(screen);
+        };
+        if (!waitUntil(idle, readyTimeout, 100ms)) {
+            throw std::runtime_error("weston's output never went idle");
         }
     };
     desktop.servers = weston;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,11 @@ Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scal
 std::vector<DesktopRow> desktopsOffering(Family family, unsigned needs);
 // The family's row of that name, for the tests of what only it has.
 DesktopRow desktopNamed(Family family, const std::string& name);
+
+// A row prints as its name, in the tests' messages.
+inline void PrintTo(const DesktopRow& row, std::ostream* out) {
+    *out << familyName(row.family) << " desktop " << row.name;
+}
 
 // Test names end with the row's name.
 struct DesktopName {

@@ -56,7 +56,7 @@ Environment Weston::environment() const {
             {"DISPLAY", std::nullopt}};
 }
 
-Image Weston::grab() {
+Image Weston::grab(std::chrono::milliseconds timeout) {
     const std::filesystem::path folder = runtimeFolder + "/shots";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
@@ -68,7 +68,7 @@ Image Weston::grab() {
             _exit(127);
         }
     });
-    awaitProcess(shooter, readyTimeout);
+    awaitProcess(shooter, timeout);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         return readPng(entry.path());
     }

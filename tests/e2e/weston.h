@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 
 #include "child_process.h"
@@ -27,8 +28,9 @@ struct Weston {
     // What a program needs in its environment to connect: the socket and the runtime folder,
     // and no X display to fall back to.
     Environment environment() const;
-    // The output as weston-screenshooter saves it, in pixels; empty when it saved nothing.
-    Image grab();
+    // The output as weston-screenshooter saves it, in pixels; empty when it saved nothing
+    // within the timeout, as when the output has stopped repainting.
+    Image grab(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
   private:
     std::string runtimeFolder;
