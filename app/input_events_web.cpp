@@ -1,8 +1,10 @@
 // The page's keys, pointer and focus, delivered to the window's callbacks as GLFW delivers them
 // on the desktop: keys by their place on the keyboard (KeyboardEvent.code), whatever the
-// layout; the left button's release wherever it happens, since the canvas captures the pointer
-// while a button is held; and, when the page loses the focus, a release of every key and
-// button still held, which the page would otherwise never hear of.
+// layout; the pointer by the browser's pointer events, a mouse's buttons and a finger's or a
+// pen's touch as the left button, at the CSS pixels they report, fractions included; the
+// left button's release wherever it happens, since the canvas captures the pointer while a
+// button is held; and, when the page loses the focus, a release of every key and button still
+// held, which the page would otherwise never hear of.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -101,32 +103,11 @@ EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void* /*
     return EM_FALSE;
 }
 
-void noteCursor(const EmscriptenMouseEvent* event) {
-    inputWindow->cursorX = event->targetX;
-    inputWindow->cursorY = event->targetY;
-}
-
 // The browser numbers the buttons left, middle, right; GLFW left, right, middle.
-int glfwButtonOf(unsigned short button) {
+int glfwButtonOf(int button) {
     constexpr int buttons[] = {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_MIDDLE,
                                GLFW_MOUSE_BUTTON_RIGHT};
-    return button < std::size(buttons) ? buttons[button] : -1;
-}
-
-EM_BOOL buttonChanged(int eventType, const EmscriptenMouseEvent* event, void* /*data*/) {
-    noteCursor(event);
-    const int button = glfwButtonOf(event->button);
-    if (button < 0) {
-        return EM_FALSE;
-    }
-    deliverButton(button, eventType == EMSCRIPTEN_EVENT_MOUSEDOWN ? GLFW_PRESS : GLFW_RELEASE,
-                  modifierBits(event->shiftKey, event->ctrlKey, event->altKey, event->metaKey));
-    return EM_FALSE;
-}
-
-EM_BOOL pointerMoved(int /*eventType*/, const EmscriptenMouseEvent* event, void* /*data*/) {
-    noteCursor(event);
-    return EM_FALSE;
+    return button >= 0 && button < int(std::size(buttons)) ? buttons[button] : -1;
 }
 
 // What is still held when the focus goes is released, as GLFW does on the desktop.
@@ -144,17 +125,47 @@ EM_BOOL focusLost(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
     return EM_FALSE;
 }
 
-// The mouse events that follow a press go to the canvas until the release, also outside it and
-// outside the page, where the browser would otherwise send them elsewhere or nowhere.
+// The pointer's events on the canvas, the release too when it happens outside it or outside
+// the page: the canvas captures the pointer from the press on. Only a touch screen's first
+// finger counts, as the one pointer there is. A second mouse button pressed or released while
+// one is held comes as a move with a button; a cancelled touch is a release of the left one.
 // The formatter takes JavaScript for C++ and would split its "=>".
 // clang-format off
-EM_JS(void, capturePointerOnPress, (const char* selector), {
+EM_JS(void, followPointer, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
-    canvas.addEventListener('pointerdown', (event) => canvas.setPointerCapture(event.pointerId));
+    const heldBit = [1, 4, 2];  // event.buttons' bit of each event.button
+    const deliver = (action, button, event) => {
+        if (!event.isPrimary) return;
+        const box = canvas.getBoundingClientRect();
+        _grainboxPointer(action, button, event.clientX - box.left, event.clientY - box.top);
+    };
+    canvas.addEventListener('pointerdown', (event) => {
+        canvas.setPointerCapture(event.pointerId);
+        deliver(1, event.button, event);
+    });
+    canvas.addEventListener('pointermove', (event) => {
+        const changed = event.button >= 0 && event.button < heldBit.length;
+        const action = !changed ? 0 : event.buttons & heldBit[event.button] ? 1 : 2;
+        deliver(action, event.button, event);
+    });
+    canvas.addEventListener('pointerup', (event) => deliver(2, event.button, event));
+    canvas.addEventListener('pointercancel', (event) => deliver(2, 0, event));
 });
 // clang-format on
 
 }  // namespace
+
+// From the page's pointer events: 0 a move, 1 a press, 2 a release (a cancelled touch among
+// them) of the browser's button, at CSS pixels from the canvas's top-left corner.
+extern "C" EMSCRIPTEN_KEEPALIVE void grainboxPointer(int action, int button, double x, double y) {
+    inputWindow->cursorX = x;
+    inputWindow->cursorY = y;
+    const int glfwButton = glfwButtonOf(button);
+    if (action == 0 || glfwButton < 0) {
+        return;
+    }
+    deliverButton(glfwButton, action == 1 ? GLFW_PRESS : GLFW_RELEASE, 0);
+}
 
 void followPageInput(GLFWwindow* window) {
     inputWindow = window;
@@ -162,10 +173,7 @@ void followPageInput(GLFWwindow* window) {
     emscripten_set_keydown_callback(page, nullptr, EM_FALSE, keyChanged);
     emscripten_set_keyup_callback(page, nullptr, EM_FALSE, keyChanged);
     emscripten_set_blur_callback(page, nullptr, EM_FALSE, focusLost);
-    emscripten_set_mousedown_callback(canvasSelector, nullptr, EM_FALSE, buttonChanged);
-    emscripten_set_mouseup_callback(canvasSelector, nullptr, EM_FALSE, buttonChanged);
-    emscripten_set_mousemove_callback(canvasSelector, nullptr, EM_FALSE, pointerMoved);
-    capturePointerOnPress(canvasSelector);
+    followPointer(canvasSelector);
 }
 
 // GLFW's calls about the input.

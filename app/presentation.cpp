@@ -2,8 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-#include "app/zoom.h"
-
 WindowSizes windowSizes;
 
 void window_size_callback(GLFWwindow* /*window*/, int width, int height) {
@@ -30,7 +28,5 @@ CursorPosition cursorOnPicture(GLFWwindow* window) {
 }
 
 CursorPosition cursorInPicture(CursorPosition cursor) {
-    return {
-        cursorInCellQuarters(cursor.x, windowSizes.framebufferWidth, windowSizes.windowWidth),
-        cursorInCellQuarters(cursor.y, windowSizes.framebufferHeight, windowSizes.windowHeight)};
+    return cursorInCellQuarters(cursor, windowSizes);
 }

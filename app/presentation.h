@@ -6,16 +6,12 @@
 // in the browser.
 
 #include "app/tools.h"
+#include "app/zoom.h"
 #include "render/pixel_buffer.h"
 
 struct GLFWwindow;
 
-// The window's size in screen coordinates (the units of the cursor position) and its
-// framebuffer's size in pixels, as last reported.
-struct WindowSizes {
-    int windowWidth = 0, windowHeight = 0;
-    int framebufferWidth = 0, framebufferHeight = 0;
-};
+// The window's sizes as last reported.
 extern WindowSizes windowSizes;
 
 // The size callbacks in GLFW's form; they only record the size.
@@ -26,8 +22,8 @@ void framebuffer_size_callback(GLFWwindow* window, int width, int height);
 // switch, a window manager's resize or a change of the output's scale.
 void followWindowSizes(GLFWwindow* window);
 
-// Shows the buffer from the window's top-left corner, each buffer pixel as a block of
-// pixelZoom framebuffer pixels on each axis.
+// Shows the buffer from the window's top-left corner at the picture's scale (app/zoom.h), each
+// device pixel the colour of the buffer pixel under its centre.
 void presentFrame(const PixelBuffer& buffer);
 
 // The cursor position in the units in which the tools find the cell under it.

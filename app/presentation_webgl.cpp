@@ -1,21 +1,20 @@
 // Presentation in the browser, with WebGL 1, which has no pixel transfer to the screen: the
 // buffer is uploaded into a texture each frame and drawn as a rectangle from the canvas's
-// top-left corner, each buffer pixel a block of pixelZoom by pixelZoom canvas pixels, with
-// nearest filtering so that every cell keeps its colour to the edge.
+// top-left corner, as large as the picture at its scale (app/zoom.h). Each device pixel works
+// out the cell under its centre itself, in whole numbers, which a 32-bit float holds exactly,
+// and samples that texel at its centre: a texture coordinate interpolated across the rectangle
+// would choose by itself which cell a pixel on a cell's edge shows.
 #define GLFW_INCLUDE_NONE
 #include <GLES2/gl2.h>
 
 #include "app/presentation.h"
-#include "app/zoom.h"
 
 namespace {
 
 constexpr const char* vertexShader = R"(
 attribute vec2 corner;  // (0, 0) the top-left corner of the picture, (1, 1) the bottom-right
 uniform vec2 size;      // the picture's size in clip coordinates
-varying vec2 texel;
 void main() {
-    texel = corner;
     gl_Position = vec4(-1.0 + corner.x * size.x, 1.0 - corner.y * size.y, 0.0, 1.0);
 }
 )";
@@ -27,9 +26,25 @@ precision highp float;
 precision mediump float;
 #endif
 uniform sampler2D picture;
-varying vec2 texel;
+uniform vec2 cells;        // the world's size in cells
+uniform vec2 scale;        // the scale as a fraction: cells, then twice the pixels they cover
+uniform float height;      // the framebuffer's height in pixels
+// floor((2p + 1) x cells / (2 x pixels)) for pixel p of one axis, given 2p + 1: the quotient of
+// the float division corrected by products that are exact.
+float cellAt(float twicePixelCentre) {
+    float numerator = twicePixelCentre * scale.x;
+    float cell = floor(numerator / scale.y);
+    if (cell * scale.y > numerator) {
+        cell -= 1.0;
+    } else if ((cell + 1.0) * scale.y <= numerator) {
+        cell += 1.0;
+    }
+    return cell;
+}
 void main() {
-    gl_FragColor = texture2D(picture, texel);
+    // gl_FragCoord is the pixel's centre, its y counted from the bottom.
+    vec2 cell = vec2(cellAt(2.0 * gl_FragCoord.x), cellAt(2.0 * (height - gl_FragCoord.y)));
+    gl_FragColor = texture2D(picture, (cell + 0.5) / cells);
 }
 )";
 
@@ -39,6 +54,9 @@ constexpr GLfloat corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
 struct Drawing {
     GLuint texture = 0;
     GLint size = -1;
+    GLint cells = -1;
+    GLint scale = -1;
+    GLint height = -1;
 };
 Drawing drawing;
 
@@ -58,6 +76,9 @@ void prepare(const PixelBuffer& buffer) {
     glLinkProgram(program);
     glUseProgram(program);
     drawing.size = glGetUniformLocation(program, "size");
+    drawing.cells = glGetUniformLocation(program, "cells");
+    drawing.scale = glGetUniformLocation(program, "scale");
+    drawing.height = glGetUniformLocation(program, "height");
 
     GLuint vertices = 0;
     glGenBuffers(1, &vertices);
@@ -86,11 +107,17 @@ void presentFrame(const PixelBuffer& buffer) {
     }
     const int framebufferWidth = windowSizes.framebufferWidth;
     const int framebufferHeight = windowSizes.framebufferHeight;
+    if (framebufferWidth <= 0 || framebufferHeight <= 0) {
+        return;  // a canvas of no pixels shows nothing
+    }
     glViewport(0, 0, framebufferWidth, framebufferHeight);
-    const int zoomX = pixelZoom(framebufferWidth, windowSizes.windowWidth);
-    const int zoomY = pixelZoom(framebufferHeight, windowSizes.windowHeight);
-    glUniform2f(drawing.size, 2.0f * float(buffer.w * zoomX) / float(framebufferWidth),
-                2.0f * float(buffer.h * zoomY) / float(framebufferHeight));
+    const PictureScale scale = pictureScale(windowSizes);
+    glUniform2f(drawing.size,
+                2.0f * float(pixelsShowing(scale, buffer.w)) / float(framebufferWidth),
+                2.0f * float(pixelsShowing(scale, buffer.h)) / float(framebufferHeight));
+    glUniform2f(drawing.cells, float(buffer.w), float(buffer.h));
+    glUniform2f(drawing.scale, float(scale.cells), 2.0f * float(scale.pixels));
+    glUniform1f(drawing.height, float(framebufferHeight));
     // A row of 480 RGB pixels is 1440 bytes, a multiple of the default row alignment of 4.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE,
                     buffer.data.get());

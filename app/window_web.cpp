@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/frame_loop.h"
+#include "app/presentation.h"
 #include "app/web_window.h"
 #include "app/window.h"
 
@@ -19,6 +20,8 @@ void fitCanvasToViewport(GLFWwindow* window) {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvasSelector, &cssWidth, &cssHeight);
     pixelRatio = emscripten_get_device_pixel_ratio();
+    // The cursor's CSS pixels map to device pixels by the ratio itself: the sizes are rounded.
+    windowSizes.pixelsPerUnit = pixelRatio;
     const int width = static_cast<int>(std::lround(cssWidth));
     const int height = static_cast<int>(std::lround(cssHeight));
     const int framebufferWidth = static_cast<int>(std::lround(cssWidth * pixelRatio));

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,9 @@ Desktop x11Desktop(Family family, const std::vector<std::string>& serverCommand,
         return processProgram(family, environment, arguments, output);
     };
     desktop.grab = [x] { return x->client->grab(); };
-    desktop.movePointer = [x](int px, int py) { x->client->moveMouse(px, py); };
+    desktop.movePointer = [x](double px, double py) {
+        x->client->moveMouse(static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+    };
     desktop.leftButton = [x](bool pressed) { x->client->leftButton(pressed); };
     desktop.key = [x](Key key, bool pressed) { x->client->key(namesOf(key).keysym, pressed); };
     desktop.closeWindow = [x] { x->client->sendDeleteWindow(programWindow(*x)); };
@@ -217,8 +220,10 @@ Desktop driverDesktop(const std::vector<std::string>& command) {
         session->driver.call("grab " + shot);
         return readPng(shot);
     };
-    desktop.movePointer = [session](int x, int y) {
-        session->driver.call("move " + std::to_string(x) + " " + std::to_string(y));
+    desktop.movePointer = [session](double x, double y) {
+        std::ostringstream command;
+        command << "move " << x << " " << y;
+        session->driver.call(command.str());
     };
     desktop.leftButton = [session](bool pressed) {
         session->driver.call(pressed ? "button down" : "button up");
@@ -272,51 +277,84 @@ std::vector<std::string> xorgDummyCommand() {
                        "Xorg." + currentTestName() + ".log");
 }
 
+// A page in a browser whose viewport is that many CSS pixels at that device pixel ratio.
+DesktopRow browserRow(std::string name, const char* browser, unsigned offers, ScreenSize css,
+                      double ratio) {
+    const ScreenSize device = {static_cast<int>(std::lround(css.width * ratio)),
+                               static_cast<int>(std::lround(css.height * ratio))};
+    return {std::move(name), Family::web, offers,
+            device,          ratio,       [=] { return browserDesktop(browser, css, ratio); }};
+}
+
 std::vector<DesktopRow> allDesktops() {
     const ScreenSize full = {windowWidth, windowHeight};
     const ScreenSize large = {2560, 1440};
     const ScreenSize huge = {3840, 2160};
     const ScreenSize small = {1366, 768};
-    const unsigned shown = picture | wholePicture;
+    const ScreenSize medium = {1600, 900};
     using enum Family;
-    return {
-        {"Xvfb", x11, shown | pointer | keyboard | userClose | resizing, full, 1,
+    std::vector<DesktopRow> rows = {
+        {"Xvfb", x11, picture | pointer | keyboard | userClose | resizing, full, 1,
          [] { return x11Desktop(x11, xvfbCommand(), WindowManager::none); }},
-        {"Openbox", x11, shown | pointer | userClose | endSignals | minimising | hiding, full, 1,
+        {"Openbox", x11, picture | pointer | userClose | endSignals | minimising | hiding, full, 1,
          [] { return x11Desktop(x11, xvfbCommand(), WindowManager::openbox); }},
-        {"Openbox2560x1440", x11, shown | pointer | userClose, large, 1,
+        {"Openbox2560x1440", x11, picture | pointer | userClose, large, 1,
          [=] { return x11Desktop(x11, xvfbCommand(large), WindowManager::openbox); }},
-        {"Openbox3840x2160", x11, shown | pointer | userClose, huge, 1,
+        {"Openbox3840x2160", x11, picture | pointer | userClose, huge, 1,
          [=] { return x11Desktop(x11, xvfbCommand(huge), WindowManager::openbox); }},
+        // Screens with no 1920x1080 mode, smaller than the world at four pixels a cell.
         {"Openbox1366x768", x11, picture | pointer | userClose, small, 1,
          [=] { return x11Desktop(x11, xvfbCommand(small), WindowManager::openbox); }},
+        {"Openbox1600x900", x11, picture | pointer | userClose, medium, 1,
+         [=] { return x11Desktop(x11, xvfbCommand(medium), WindowManager::openbox); }},
         // Its monitor prefers 2560x1440 and also has 1920x1080, which the program switches to.
-        {"XorgSwitchingModes", x11, shown | userClose | endSignals | modeSwitching, full, 1,
+        {"XorgSwitchingModes", x11, picture | userClose | endSignals | modeSwitching, full, 1,
          [] { return x11Desktop(x11, xorgDummyCommand(), WindowManager::none); }},
-        {"WestonScale2", wayland, shown | endSignals, huge, 2,
+        {"WestonScale2", wayland, picture | endSignals, huge, 2,
          [] { return westonDesktop({.width = 1920, .height = 1080, .scale = 2}); }},
+        // An output of fewer logical units than the world at four a cell.
+        {"Weston1366x768", wayland, picture, small, 1,
+         [] { return westonDesktop({.width = 1366, .height = 768}); }},
         // Its output goes idle a second after it starts, and from then on shows nothing.
         {"WestonIdle", wayland, endSignals | hiding, full, 1,
          [] { return westonDesktop({.idleSeconds = 1}); }},
-        {"MutterScale2", wayland, shown | pointer | userClose | endSignals | hiding, huge, 2,
+        {"MutterScale2", wayland, picture | pointer | userClose | endSignals | hiding, huge, 2,
          [=] { return mutterDesktop(huge, 2); }},
-        {"Mutter2560x1440", wayland, shown | userClose, large, 1,
+        {"Mutter2560x1440", wayland, picture | userClose, large, 1,
          [=] { return mutterDesktop(large, 1); }},
+        // 1280 by 720 logical units.
+        {"Mutter2560x1440Scale2", wayland, picture | pointer | userClose, large, 2,
+         [=] { return mutterDesktop(large, 2); }},
         // The Windows program under Wine on a desktop with a window manager, as Wine expects:
         // without one, Wine waits two seconds for the window manager to take the closed window
         // away before the program can end.
-        {"Wine", windows, shown | pointer | keyboard | userClose, full, 1,
+        {"Wine", windows, picture | pointer | keyboard | userClose, full, 1,
          [] { return x11Desktop(windows, xvfbCommand(), WindowManager::openbox); }},
-        // The page of the web build that GRAINBOX_WEB_SITE names, at a viewport of the size.
-        {"Chromium", web, shown | pointer | keyboard | browser | resizing | leavingPage, full, 1,
-         [=] { return browserDesktop("chromium", full, 1); }},
-        {"ChromiumScale2", web, shown | pointer, huge, 2,
-         [=] { return browserDesktop("chromium", huge, 2); }},
-        {"Chromium1366x768", web, picture | pointer, small, 1,
-         [=] { return browserDesktop("chromium", small, 1); }},
-        {"Firefox", web, shown | pointer | keyboard | browser, full, 1,
-         [=] { return browserDesktop("firefox", full, 1); }},
+        {"Wine1366x768", windows, picture | pointer | userClose, small, 1,
+         [=] { return x11Desktop(windows, xvfbCommand(small), WindowManager::openbox); }},
     };
+    // The page of the web build that GRAINBOX_WEB_SITE names, at viewports of the browser
+    // windows that people have: a full-HD screen as it is, with a tab strip, and at 110 to 175 %;
+    // a 13-inch Retina laptop's, a 1366 by 768 laptop's and a phone held sideways.
+    const unsigned page = picture | pointer;
+    const DesktopRow browsers[] = {
+        browserRow("Chromium", "chromium", page | keyboard | browser | resizing | leavingPage, full,
+                   1),
+        browserRow("ChromiumScale2", "chromium", page, full, 2),
+        browserRow("Chromium1366x768", "chromium", page, small, 1),
+        browserRow("Chromium1920x969", "chromium", page, {1920, 969}, 1),
+        browserRow("Chromium1750x980At1_1", "chromium", page | cellEdges, {1750, 980}, 1.1),
+        browserRow("Chromium1536x864At1_25", "chromium", page, {1536, 864}, 1.25),
+        browserRow("Chromium1280x720At1_5", "chromium", page, {1280, 720}, 1.5),
+        browserRow("Chromium1096x616At1_75", "chromium", page, {1096, 616}, 1.75),
+        browserRow("Chromium1440x789At2", "chromium", page, {1440, 789}, 2),
+        browserRow("Chromium912x408At2_625", "chromium", page, {912, 408}, 2.625),
+        browserRow("Firefox", "firefox", page | keyboard | browser, full, 1),
+        browserRow("Firefox1536x864At1_25", "firefox", page | cellEdges, {1536, 864}, 1.25),
+        browserRow("Firefox1366x768", "firefox", page, small, 1),
+    };
+    rows.insert(rows.end(), std::begin(browsers), std::end(browsers));
+    return rows;
 }
 
 }  // namespace
@@ -370,17 +408,20 @@ const KeyNames& namesOf(Key key) {
     throw std::invalid_argument("no such key");
 }
 
-Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale, bool webgl) {
+Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, double pixelRatio,
+                       bool webgl) {
     const std::string site = environmentValue("GRAINBOX_WEB_SITE");
     if (site.empty()) {
         throw std::runtime_error("GRAINBOX_WEB_SITE must name the web build's zip or its folder");
     }
+    std::ostringstream ratio;
+    ratio << pixelRatio;
     std::vector<std::string> command = {"node",      sourceFile("tests/e2e/browser_driver.mjs"),
                                         "--site",    site,
                                         "--browser", browser,
-                                        "--width",   std::to_string(viewport.width / scale),
-                                        "--height",  std::to_string(viewport.height / scale),
-                                        "--scale",   std::to_string(scale)};
+                                        "--width",   std::to_string(cssViewport.width),
+                                        "--height",  std::to_string(cssViewport.height),
+                                        "--scale",   ratio.str()};
     if (!webgl) {
         command.push_back("--no-webgl");
     }

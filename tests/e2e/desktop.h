@@ -64,8 +64,9 @@ struct Desktop {
     // What a program started on this desktop needs in its environment.
     Environment environment;
     std::function<Image()> grab;
-    // In screen pixels, as grab counts them, from the top-left corner.
-    std::function<void(int x, int y)> movePointer;
+    // In screen pixels, as grab counts them, from the top-left corner; where the desktop has
+    // whole pixels only, the pixel that holds the point.
+    std::function<void(double x, double y)> movePointer;
     std::function<void(bool pressed)> leftButton;
     std::function<void(Key key, bool pressed)> key;
     // As the user closes the window, through the desktop.
@@ -96,7 +97,6 @@ struct Desktop {
 // What a desktop of the table offers the behaviours, each a bit.
 enum Offers : unsigned {
     picture = 1u << 0,        // a screen that shows the program's frames: all but an idle output
-    wholePicture = 1u << 1,   // a window that shows every cell
     pointer = 1u << 2,        // the brush under the pointer
     keyboard = 1u << 3,       // every tool, driven by keys and the pointer
     userClose = 1u << 4,      // a close through the desktop, and the exit status after it
@@ -107,23 +107,25 @@ enum Offers : unsigned {
     resizing = 1u << 9,       // the window resized after it has opened
     browser = 1u << 10,       // a page: its text, requests, focus and hidden tab
     leavingPage = 1u << 11,   // a pointer that leaves the page (Firefox's remote protocol has none)
+    cellEdges = 1u << 12,     // the brush pointed at the edge pixels of cells, at a ratio of pixels
+                              // to screen units that is no whole number
 };
 
 // One desktop of the table: the end of each test's name, its family, what it offers, how
-// large the program's window is on its screen, in pixels and in pixels per screen unit, and
-// how it starts.
+// large the program's window is on its screen, in device pixels, and how many of them a
+// screen unit covers, and how it starts.
 struct DesktopRow {
     std::string name;
     Family family = Family::x11;
     unsigned offers = 0;
     ScreenSize window;
-    int scale = 1;
+    double pixelRatio = 1;
     std::function<Desktop()> start;
 };
 
 // The page of the web build that GRAINBOX_WEB_SITE names, in headless chromium or firefox at a
-// viewport of that many pixels at that device pixel ratio, with WebGL or without.
-Desktop browserDesktop(const std::string& browser, ScreenSize viewport, int scale,
+// viewport of that many CSS pixels at that device pixel ratio, with WebGL or without.
+Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, double pixelRatio,
                        bool webgl = true);
 
 // The family's rows that offer everything in `needs`, for a behaviour's table.

@@ -8,7 +8,7 @@
 //
 //   environment        the variables a program started on the desktop needs, NAME=VALUE ...
 //   grab PATH          the screen as a PNG file
-//   move X Y           the pointer to (X, Y)
+//   move X Y           the pointer to (X, Y), which may have fractions
 //   button down|up     the left button
 //   key NAME CODE down|up
 //                      a key by its place on the keyboard: as browsers name it (Digit0 to

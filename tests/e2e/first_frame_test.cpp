@@ -16,30 +16,21 @@ int whitePixels(const Image& image) {
     return count;
 }
 
-// The picture from the window's top-left corner at four screen units a cell, the clear grey
-// wherever the window reaches beyond it, and the size line; closed, the program ends with 0.
+// The whole world from the window's top-left corner, at four screen units a cell where the
+// window holds it so and else as large as fits, each device pixel the cell under its centre,
+// the clear grey wherever the window reaches beyond it, and the size line; closed, the program
+// ends with 0.
 class FirstFrame : public OnEachDesktop {};
 
-TEST_P(FirstFrame, ShowsTheInitialSceneFromTheTopLeft) {
+TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
     ASSERT_TRUE(start());
-    // As much of it as the window holds.
-    const Image picture =
-        topLeftPart(expectedFirstFrame(row.scale), row.window.width, row.window.height);
-    EXPECT_TRUE(screenBecomes(picture));
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
     const Screenshot screen = grab();
-    // The help line: 224 white pixels of the buffer, each a block of cells' pixels.
-    EXPECT_EQ(whitePixels(screen.image), 224 * screen.cellPixels * screen.cellPixels);
-    const int unit = row.scale;                               // screen pixels per window unit
-    EXPECT_EQ(screen.image.at(36 * unit, 32 * unit), white);  // the top of the 1
-    EXPECT_EQ(screen.image.at(120 * unit, 200 * unit), stoneColour);  // the middle of the bar
-    if (row.window.width > picture.width) {
-        EXPECT_PRED1(isClearGrey, screen.image.at(picture.width, 0))
-            << screen.image.at(picture.width, 0);
-        EXPECT_PRED1(isClearGrey, screen.image.at(row.window.width - 1, row.window.height - 1));
-    }
-    if (row.window.height > picture.height) {
-        EXPECT_PRED1(isClearGrey, screen.image.at(0, picture.height))
-            << screen.image.at(0, picture.height);
+    EXPECT_EQ(screen.cell(9, 8), white);          // the top of the 1
+    EXPECT_EQ(screen.cell(30, 50), stoneColour);  // the middle of the bar
+    if (screen.scale.cells == 1) {
+        // The help line: 224 white pixels of the buffer, each a block of the screen's pixels.
+        EXPECT_EQ(whitePixels(screen.image), 224 * screen.scale.pixels * screen.scale.pixels);
     }
     EXPECT_EQ(program->output(), sizeLine);
     if (row.offers & browser) {
@@ -59,7 +50,7 @@ class CommandLine : public OnEachDesktop {};
 
 TEST_P(CommandLine, ArgumentsAreIgnored) {
     ASSERT_TRUE(start({"--help", "-x", "world.dat"}));
-    EXPECT_TRUE(screenBecomes(expectedFirstFrame()));
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
     EXPECT_TRUE(closesWithStatusZero());
     EXPECT_EQ(program->output(), sizeLine);
 }
@@ -98,7 +89,7 @@ class UnwritableOutput : public OnDesktop, public testing::WithParamInterface<Ou
 
 TEST_P(UnwritableOutput, NeitherHangsNorEndsTheProgram) {
     ASSERT_TRUE(start({}, GetParam()));
-    EXPECT_TRUE(screenBecomes(expectedFirstFrame()));
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
     EXPECT_TRUE(closesWithStatusZero());
 }
 
@@ -107,24 +98,30 @@ INSTANTIATE_TEST_SUITE_P(X11, UnwritableOutput, testing::Values(Output::closed, 
                              return info.param == Output::closed ? "Closed" : "PipeWithNoReader";
                          });
 
-// After the window has opened, the desktop resizes it, as a window manager or a browser does.
-// The picture still starts at the window's top-left corner, and the brush still paints under
-// the pointer.
+// After the window has opened, the desktop resizes it, as a window manager or a browser does:
+// to a size that holds the world at fewer than four screen units a cell, and back. The picture
+// follows at once, the whole world from the window's top-left corner, and the brush paints
+// under the pointer, also where the picture at four units a cell would not reach.
 class ResizedWindow : public OnEachDesktop {};
 
-TEST_P(ResizedWindow, ShowsThePictureFromItsTopLeftAndPaintsUnderThePointer) {
+TEST_P(ResizedWindow, ShowsTheWholeWorldAtEverySizeAndPaintsUnderThePointer) {
     ASSERT_TRUE(start());
-    ASSERT_TRUE(screenBecomes(expectedFirstFrame(row.scale)));
-    constexpr ScreenSize resized = {1366, 768};
-    desktop.resizeWindow(resized.width, resized.height);
-    const Image picture = expectedFirstFrame(row.scale);
-    EXPECT_TRUE(screenBecomes(topLeftPart(picture, resized.width, resized.height)));
+    ASSERT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
+    const ScreenSize opened = window;
+    resizeWindow({1366, 768});
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
     tapKey(Key::digit3);
-    holdLeftButtonOnCell(100, 100);
+    holdLeftButtonOnCell(400, 255);
     EXPECT_TRUE(screenShows(
-        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 100, 100); },
-        "Stone on cells 98 to 102 and nowhere around them"));
+        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
+        "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them"));
     releaseLeftButton();
+    resizeWindow(opened);
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& screen) {
+            return firstFrameShown(screen) && stoneSquareOnlyAround(screen, 400, 255);
+        },
+        "the world with its Stone square at the size the window opened at"));
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());
     }

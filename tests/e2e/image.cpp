@@ -14,6 +14,12 @@ namespace {
 
 constexpr Colour differenceRed = {255, 0, 0};
 
+// The clear colour's grey, 0.5 of full, which drivers round to 128 or to 127.
+bool shows(Colour screen, Colour expected) {
+    constexpr Colour grey = {128, 128, 128};
+    return screen == expected || (expected == grey && screen == Colour{127, 127, 127});
+}
+
 std::size_t offsetOf(const Image& image, int x, int y) {
     return 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                 static_cast<std::size_t>(x));
@@ -36,7 +42,7 @@ Image differenceImage(const Image& screen, const Image& expected) {
     for (int y = 0; y < screen.height; ++y) {
         for (int x = 0; x < screen.width; ++x) {
             const bool compared = x < expected.width && y < expected.height;
-            const bool differs = compared && screen.at(x, y) != expected.at(x, y);
+            const bool differs = compared && !shows(screen.at(x, y), expected.at(x, y));
             put(difference, x, y, differs ? differenceRed : faded(screen.at(x, y)));
         }
     }
@@ -129,7 +135,7 @@ std::string differences(const Image& screen, const Image& expected) {
     std::ostringstream first;
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
-            if (screen.at(x, y) != expected.at(x, y) && differing++ == 0) {
+            if (!shows(screen.at(x, y), expected.at(x, y)) && differing++ == 0) {
                 first << " first at (" << x << ", " << y << "): " << screen.at(x, y)
                       << " instead of " << expected.at(x, y);
             }

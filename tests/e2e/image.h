@@ -30,7 +30,8 @@ bool writePng(const Image& image, const std::string& path);
 
 // Where the screen differs from the expected image, which it shows from its top-left corner:
 // empty when nowhere, else how many pixels differ and the first of them, or that the screen
-// is too small to hold the image.
+// is too small to hold the image. An expected grey of (128, 128, 128), the clear colour's,
+// also matches the 127 that some drivers round it to.
 std::string differences(const Image& screen, const Image& expected);
 
 // The running test's name, fit to name a file.

@@ -249,7 +249,7 @@ def answer(desktop, words):
     if command == "grab":
         desktop.grab(arguments[0])
     elif command == "move":
-        desktop.move_pointer(int(arguments[0]), int(arguments[1]))
+        desktop.move_pointer(float(arguments[0]), float(arguments[1]))
     elif command == "button":
         desktop.left_button(arguments[0] == "down")
     elif command == "key":

@@ -1,5 +1,7 @@
 #include "on_desktop.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,20 +9,58 @@
 
 namespace {
 
-// The buffer at the program's zoom, as the window shows it from its top-left corner.
-Image zoomedPicture(const PixelBuffer& buffer) {
-    Image picture{buffer.w, buffer.h, {}};
-    picture.rgb.assign(buffer.data.get(), buffer.data.get() + buffer.byteCount());
-    return scaledBy(picture, zoom);
+// floor(numerator / denominator) for a positive denominator.
+long floorDivide(long numerator, long denominator) {
+    const long quotient = numerator / denominator;
+    return quotient * denominator > numerator ? quotient - 1 : quotient;
 }
+
+constexpr Colour clearGrey = {128, 128, 128};
 
 }  // namespace
 
-Image expectedFirstFrame(int scale) {
+int Scale::cellAt(int pixel) const {
+    return static_cast<int>(floorDivide((2L * pixel + 1) * cells, 2 * pixels));
+}
+
+int Scale::firstPixelOf(int cell) const {
+    // The first p with (2p + 1) x cells >= 2 x cell x pixels.
+    return static_cast<int>(floorDivide(2L * cell * pixels - cells + 2 * cells - 1, 2 * cells));
+}
+
+int Scale::centrePixelOf(int cell) const {
+    return static_cast<int>(floorDivide((2L * cell + 1) * pixels, 2 * cells));
+}
+
+Scale pictureScaleIn(ScreenSize window, double pixelRatio) {
+    Scale scale = {std::max(1L, std::lround(zoom * pixelRatio)), 1};
+    if (long{window.width} * scale.cells < scale.pixels * worldWidth) {
+        scale = {window.width, worldWidth};
+    }
+    if (long{window.height} * scale.cells < scale.pixels * worldHeight) {
+        scale = {window.height, worldHeight};
+    }
+    return scale;
+}
+
+Image expectedFirstFrame(ScreenSize window, double pixelRatio) {
     initGame();
     PixelBuffer buffer(worldWidth, worldHeight, rgbChannels);
     drawGame(buffer);
-    return scaledBy(zoomedPicture(buffer), scale);
+    const Scale scale = pictureScaleIn(window, pixelRatio);
+    Image screen = filledImage(window.width, window.height, clearGrey);
+    for (int y = 0; y < window.height; ++y) {
+        const int row = scale.cellAt(y);
+        for (int x = 0; x < window.width && row < worldHeight; ++x) {
+            const int column = scale.cellAt(x);
+            if (column >= worldWidth) {
+                break;
+            }
+            const std::uint8_t* pixel = &buffer.data[buffer.byteIndex(column, row)];
+            std::copy(pixel, pixel + 3, &screen.rgb[3 * (std::size_t{1} * y * window.width + x)]);
+        }
+    }
+    return screen;
 }
 
 bool isClearGrey(Colour colour) {
@@ -67,6 +107,7 @@ bool pouredSandFalls(const Screenshot& screen) {
 
 void OnDesktop::startDesktop(const DesktopRow& desktopRow) {
     row = desktopRow;
+    window = row.window;
     desktop = row.start();
 }
 
@@ -114,7 +155,7 @@ Screenshot OnDesktop::grab() {
             frameTimeout)) {
         throw std::runtime_error("the desktop gave no screen");
     }
-    return {image, zoom * row.scale};
+    return {image, scale()};
 }
 
 testing::AssertionResult OnDesktop::screenShows(
@@ -205,9 +246,15 @@ testing::AssertionResult OnDesktop::endsWithinASecondOf(int signal) {
     return testing::AssertionSuccess();
 }
 
+void OnDesktop::resizeWindow(ScreenSize size) {
+    desktop.resizeWindow(size.width, size.height);
+    window = size;
+}
+
 void OnDesktop::pointAtCell(int x, int y) {
-    const int cellPixels = zoom * row.scale;
-    desktop.movePointer(cellPixels * x + cellPixels / 2, cellPixels * y + cellPixels / 2);
+    // The middle of the pixel under the cell's centre.
+    const Scale now = scale();
+    desktop.movePointer(now.centrePixelOf(x) + 0.5, now.centrePixelOf(y) + 0.5);
 }
 
 void OnDesktop::holdLeftButtonOnCell(int x, int y) {

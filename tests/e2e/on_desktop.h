@@ -24,18 +24,36 @@ inline constexpr Colour sandColour = materialColour(Sand);
 inline constexpr Colour white = {255, 255, 255};
 inline constexpr auto sizeLine = "buffer.w=480 buffer.h=270\n";
 
-// The picture of the first frame after start-up, at the zoom of a screen of that many pixels
-// per screen unit, as the window shows it from its top-left corner.
-Image expectedFirstFrame(int scale = 1);
+// The picture's scale in a window of that many device pixels, each screen unit that many: in
+// device pixels a cell, the fraction pixels / cells. Four screen units a cell, rounded to whole
+// pixels, where the window holds the whole world so; otherwise the whole world as large as fits.
+struct Scale {
+    long pixels;
+    long cells;
+    // The first device pixel along an axis that shows the cell, and the one under its centre:
+    // each pixel shows the cell under the pixel's centre.
+    int firstPixelOf(int cell) const;
+    int centrePixelOf(int cell) const;
+    // The cell that the pixel shows.
+    int cellAt(int pixel) const;
+};
+Scale pictureScaleIn(ScreenSize window, double pixelRatio);
+
+// The window of that many device pixels as it shows the first frame after start-up: the
+// picture from its top-left corner at its scale, the clear grey beyond it (as (128, 128, 128),
+// which the compare takes for 127 too).
+Image expectedFirstFrame(ScreenSize window, double pixelRatio);
 // The grey the window is cleared to, where the picture does not reach.
 bool isClearGrey(Colour colour);
 
-// A screen as the checks read it: the image, and how many of its pixels a cell's side covers.
+// A screen as the checks read it: the image, and the picture's scale on it.
 struct Screenshot {
     Image image;
-    int cellPixels = zoom;
-    // The colour shown for world cell (x, y), read at its top-left pixel.
-    Colour cell(int x, int y) const { return image.at(cellPixels * x, cellPixels * y); }
+    Scale scale;
+    // The colour shown for world cell (x, y), read at the pixel under the cell's centre.
+    Colour cell(int x, int y) const {
+        return image.at(scale.centrePixelOf(x), scale.centrePixelOf(y));
+    }
 };
 using ScreenCheck = std::function<bool(const Screenshot&)>;
 
@@ -71,6 +89,11 @@ class OnDesktop : public testing::Test {
     // The program must end by the signal, and within a second of it.
     testing::AssertionResult endsWithinASecondOf(int signal);
 
+    // Resizes the window through the desktop; from then on the picture is expected at the new
+    // size.
+    void resizeWindow(ScreenSize size);
+    // The picture's scale in the window as it is now.
+    Scale scale() const { return pictureScaleIn(window, row.pixelRatio); }
     // Moves the pointer onto the middle of world cell (x, y) of the picture.
     void pointAtCell(int x, int y);
     void holdLeftButtonOnCell(int x, int y);
@@ -80,6 +103,7 @@ class OnDesktop : public testing::Test {
     void tapKey(Key key);
 
     DesktopRow row;
+    ScreenSize window;  // the program's window, in device pixels
     // Declared in the order they start; they stop the other way round.
     Desktop desktop;
     std::unique_ptr<Program> program;

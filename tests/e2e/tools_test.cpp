@@ -37,7 +37,9 @@ bool sandPiledOnTheBar(const Screenshot& screen) {
 }
 
 // The brush under the pointer, on every desktop with one: Stone on the 5 by 5 cells around the
-// cell the pointer is on, and nowhere around them.
+// cell the pointer is on, and nowhere around them; near the top-left corner, and near the
+// bottom-right one, which the picture at four screen units a cell leaves out of a smaller
+// window.
 class Brush : public OnEachDesktop {};
 
 TEST_P(Brush, PaintsTheStoneSquareUnderThePointer) {
@@ -47,12 +49,55 @@ TEST_P(Brush, PaintsTheStoneSquareUnderThePointer) {
     EXPECT_TRUE(
         screenShows(stoneOnlyAroundCell100, "Stone on cells 98 to 102 and nowhere around them"));
     releaseLeftButton();
+    holdLeftButtonOnCell(400, 255);
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
+        "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them"));
+    releaseLeftButton();
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());
     }
 }
 
 INSTANTIATE_ON_EVERY_FAMILY(Brush, rowsOffering(pointer), DesktopName());
+
+// At a device pixel ratio that is no whole number, cells' edges fall between screen units. At
+// pointer positions of whole units whose device pixel is the first or the last of its cell, the
+// brush paints around the cell that this pixel shows, not around its neighbour. Each position
+// lies well inside its pixel, so that no rounding of a position can move it to the next.
+class BrushOnCellEdges : public OnEachDesktop {};
+
+TEST_P(BrushOnCellEdges, PaintsAroundTheCellThatThePixelUnderThePointerShows) {
+    ASSERT_TRUE(start());
+    tapKey(Key::digit3);
+    const Scale shown = scale();
+    const auto onAnEdge = [&](int pixel) {
+        return shown.cellAt(pixel) != shown.cellAt(pixel - 1) ||
+               shown.cellAt(pixel) != shown.cellAt(pixel + 1);
+    };
+    // Down the diagonal from clear of the stone scene, squares at least eight cells apart.
+    int painted = 0, nextCell = 70;
+    for (int unit = 1; painted < 10 && shown.cellAt(int(unit * row.pixelRatio)) < 230; ++unit) {
+        const double at = unit * row.pixelRatio;
+        const int pixel = static_cast<int>(at);
+        const int cell = shown.cellAt(pixel);
+        if (cell < nextCell || at - pixel < 0.1 || at - pixel > 0.9 || !onAnEdge(pixel)) {
+            continue;
+        }
+        desktop.movePointer(at, at);
+        desktop.leftButton(true);
+        EXPECT_TRUE(screenShows(
+            [&](const Screenshot& screen) { return stoneSquareOnlyAround(screen, cell, cell); },
+            "Stone around cell (" + std::to_string(cell) + ", " + std::to_string(cell) +
+                "), whose edge pixel " + std::to_string(pixel) + " is under the pointer"));
+        desktop.leftButton(false);
+        ++painted;
+        nextCell = cell + 8;
+    }
+    EXPECT_EQ(painted, 10) << "edge pixels under whole units found";
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(BrushOnCellEdges, rowsOffering(cellEdges), DesktopName());
 
 class ToolsOnADesktop : public OnDesktop {
   protected:
@@ -218,7 +263,7 @@ TEST_P(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
     closeIfTheDesktopCan();
 }
 
-INSTANTIATE_ON_EVERY_FAMILY(Tools, rowsOffering(keyboard | wholePicture), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Tools, rowsOffering(keyboard), DesktopName());
 
 // A key held and let go: what it makes must stop appearing once it is released.
 struct HeldKey {
@@ -248,7 +293,7 @@ TEST_P(ReleasedKeys, StopWhatTheyMake) {
 
 auto rowsWithHeldKeys(Family family) {
     return testing::Combine(
-        testing::ValuesIn(desktopsOffering(family, keyboard | wholePicture)),
+        testing::ValuesIn(desktopsOffering(family, keyboard)),
         testing::Values(HeldKey{"W", Key::w, recentRainShows, "rain falling near the top"},
                         HeldKey{"S", Key::s, pouredSandFalls, "sand falling from the pour cells"}));
 }
