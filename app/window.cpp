@@ -3,7 +3,6 @@
 #include <GLFW/glfw3.h>
 
 #include "app/frame_loop.h"
-#include "app/view.h"
 #include "app/window_system.h"
 
 GLFWwindow* openFullScreenWindow() {
@@ -11,7 +10,8 @@ GLFWwindow* openFullScreenWindow() {
     letFullScreenWindowTakeTheMonitorSize();
     nameTheWindowAfterItsMenuEntry();
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    GLFWwindow* window = glfwCreateWindow(windowWidth, windowHeight, "Grainbox", monitor, nullptr);
+    const WindowSize size = fullScreenWindowSize(monitor);
+    GLFWwindow* window = glfwCreateWindow(size.width, size.height, "Grainbox", monitor, nullptr);
     if (window == nullptr) {
         return nullptr;
     }

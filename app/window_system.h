@@ -18,6 +18,19 @@ bool onWayland();
 // that it takes the monitor's size as with GLFW 3.3; the user cannot resize it anyway.
 void letFullScreenWindowTakeTheMonitorSize();
 
+struct GLFWmonitor;
+
+// The size a full-screen window asks for, in screen units.
+struct WindowSize {
+    int width, height;
+};
+
+// Before the window is made: 1920 by 1080, or under Wayland the monitor's own size in screen
+// units where that is smaller. X11 and Windows give a full-screen window the monitor's mode
+// nearest to what it asks for, while a Wayland compositor ends the connection of a client whose
+// full-screen surface is larger than its output.
+WindowSize fullScreenWindowSize(GLFWmonitor* monitor);
+
 // Before the window is made: the window's Wayland app id, the name of the installed menu entry
 // (GRAINBOX_APP_ID), by which GNOME and KDE tie the window to that entry's icon and name. Under
 // X11 they match the window's class, "Grainbox", against the entry's StartupWMClass instead.

@@ -1,6 +1,7 @@
 // The window systems of Linux: X11, or Wayland where GLFW has and chooses that backend.
 #include <GLFW/glfw3.h>
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct WaylandInterface {
 };
 using GetWaylandDisplay = wl_display* (*)();
 using GetDisplayError = int (*)(wl_display*);
+using GetDisplayFd = int (*)(wl_display*);
 using GetProtocolError = std::uint32_t (*)(wl_display*, const WaylandInterface**, std::uint32_t*);
 
 bool isSet(const char* variable) {
@@ -53,6 +55,16 @@ std::string protocolError(void* library, wl_display* display) {
     const std::string object = interface != nullptr ? interface->name : "an object";
     return "the Wayland compositor rejected the window: protocol error " + std::to_string(code) +
            " on " + object;
+}
+
+// Whether the compositor has closed its end of the connection. GLFW 3.3 turns a hang-up that
+// it sees while waiting for events into close requests without reading, so that the
+// connection records no error.
+bool hungUp(void* library, wl_display* display) {
+    const auto getFd = reinterpret_cast<GetDisplayFd>(dlsym(library, "wl_display_get_fd"));
+    pollfd connection = {getFd != nullptr ? getFd(display) : -1, POLLIN, 0};
+    return connection.fd >= 0 && poll(&connection, 1, 0) == 1 &&
+           (connection.revents & (POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -85,6 +97,8 @@ std::string lostConnection() {
     } else if (error != 0) {
         message =
             std::string("the Wayland compositor ended the connection: ") + std::strerror(error);
+    } else if (hungUp(library, display)) {
+        message = "the Wayland compositor ended the connection: it hung up";
     }
     dlclose(library);
     return message;

@@ -11,23 +11,25 @@
 
 namespace {
 
-// GLFW 3.3 asks for a 1920 by 1080 surface on a smaller output, which weston rejects by ending
-// the connection; GLFW turns that into a close request. That is a failure, not a close.
-class WestonTooSmall : public testing::TestWithParam<Family> {};
+// The compositor goes away while the program runs. GLFW turns the lost connection into a close
+// request; that is a failure, not a close: the program says why and ends with status 1.
+class CompositorGone : public testing::TestWithParam<Family> {};
 
-TEST_P(WestonTooSmall, RejectsTheWindowAndTheProgramEndsWithStatusOneAndSaysWhy) {
-    Weston weston({.width = 1366, .height = 768});
-    ChildProcess program(programCommand(GetParam()), weston.environment());
+TEST_P(CompositorGone, TheProgramEndsWithStatusOneAndSaysWhy) {
+    auto weston = std::make_unique<Weston>(WestonOutput{});
+    ChildProcess program(programCommand(GetParam()), weston->environment());
+    ASSERT_TRUE(waitUntil([&] { return program.output() == sizeLine; }, startTimeout))
+        << program.output();
+    weston.reset();
     EXPECT_EQ(program.waitForExit(startTimeout), 1);
-    const std::string rejected = "the Wayland compositor rejected the window: ";
+    const std::string gone = "the Wayland compositor ended the connection: ";
     const std::string& output = program.output();
-    EXPECT_EQ(output.substr(0, std::strlen(sizeLine) + rejected.size()), sizeLine + rejected)
-        << output;
+    EXPECT_EQ(output.substr(0, std::strlen(sizeLine) + gone.size()), sizeLine + gone) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Wayland, WestonTooSmall, testing::Values(Family::wayland),
-                         [](const auto&) { return std::string("Weston1366x768"); });
+INSTANTIATE_TEST_SUITE_P(Wayland, CompositorGone, testing::Values(Family::wayland),
+                         [](const auto&) { return std::string("Weston"); });
 
 // The window names the menu entry it belongs to, so that GNOME and KDE show the entry's icon
 // and name for it: the app id it sends, as WAYLAND_DEBUG shows the protocol, is the name the
