@@ -155,7 +155,8 @@ const commands = {
     },
     grab: async (path) => {
         if (!path) throw new Error('grab needs a path');
-        await state.page.screenshot({ path, type: 'png' });
+        // Chromium's fast PNG encoding compresses less, and loses nothing either.
+        await state.page.screenshot({ path, type: 'png', optimizeForSpeed: options.browser === 'chromium' });
         return 'ok';
     },
     move: async (x, y) => {

@@ -294,7 +294,7 @@ std::vector<DesktopRow> allDesktops() {
     const ScreenSize medium = {1600, 900};
     using enum Family;
     std::vector<DesktopRow> rows = {
-        {"Xvfb", x11, picture | pointer | keyboard | userClose | resizing, full, 1,
+        {"Xvfb", x11, picture | pointer | keyboard | everyTool | userClose | resizing, full, 1,
          [] { return x11Desktop(x11, xvfbCommand(), WindowManager::none); }},
         {"Openbox", x11, picture | pointer | userClose | endSignals | minimising | hiding, full, 1,
          [] { return x11Desktop(x11, xvfbCommand(), WindowManager::openbox); }},
@@ -303,9 +303,9 @@ std::vector<DesktopRow> allDesktops() {
         {"Openbox3840x2160", x11, picture | pointer | userClose, huge, 1,
          [=] { return x11Desktop(x11, xvfbCommand(huge), WindowManager::openbox); }},
         // Screens with no 1920x1080 mode, smaller than the world at four pixels a cell.
-        {"Openbox1366x768", x11, picture | pointer | userClose, small, 1,
+        {"Openbox1366x768", x11, smallWindow | pointer | userClose, small, 1,
          [=] { return x11Desktop(x11, xvfbCommand(small), WindowManager::openbox); }},
-        {"Openbox1600x900", x11, picture | pointer | userClose, medium, 1,
+        {"Openbox1600x900", x11, smallWindow | pointer | userClose, medium, 1,
          [=] { return x11Desktop(x11, xvfbCommand(medium), WindowManager::openbox); }},
         // Its monitor prefers 2560x1440 and also has 1920x1080, which the program switches to.
         {"XorgSwitchingModes", x11, picture | userClose | endSignals | modeSwitching, full, 1,
@@ -313,7 +313,7 @@ std::vector<DesktopRow> allDesktops() {
         {"WestonScale2", wayland, picture | endSignals, huge, 2,
          [] { return westonDesktop({.width = 1920, .height = 1080, .scale = 2}); }},
         // An output of fewer logical units than the world at four a cell.
-        {"Weston1366x768", wayland, picture, small, 1,
+        {"Weston1366x768", wayland, smallWindow, small, 1,
          [] { return westonDesktop({.width = 1366, .height = 768}); }},
         // Its output goes idle a second after it starts, and from then on shows nothing.
         {"WestonIdle", wayland, endSignals | hiding, full, 1,
@@ -323,35 +323,36 @@ std::vector<DesktopRow> allDesktops() {
         {"Mutter2560x1440", wayland, picture | userClose, large, 1,
          [=] { return mutterDesktop(large, 1); }},
         // 1280 by 720 logical units.
-        {"Mutter2560x1440Scale2", wayland, picture | pointer | userClose, large, 2,
+        {"Mutter2560x1440Scale2", wayland, smallWindow | pointer | userClose, large, 2,
          [=] { return mutterDesktop(large, 2); }},
         // The Windows program under Wine on a desktop with a window manager, as Wine expects:
         // without one, Wine waits two seconds for the window manager to take the closed window
         // away before the program can end.
-        {"Wine", windows, picture | pointer | keyboard | userClose, full, 1,
+        {"Wine", windows, picture | pointer | keyboard | everyTool | userClose, full, 1,
          [] { return x11Desktop(windows, xvfbCommand(), WindowManager::openbox); }},
-        {"Wine1366x768", windows, picture | pointer | userClose, small, 1,
+        {"Wine1366x768", windows, smallWindow | pointer | userClose, small, 1,
          [=] { return x11Desktop(windows, xvfbCommand(small), WindowManager::openbox); }},
     };
     // The page of the web build that GRAINBOX_WEB_SITE names, at viewports of the browser
     // windows that people have: a full-HD screen as it is, with a tab strip, and at 110 to 175 %;
     // a 13-inch Retina laptop's, a 1366 by 768 laptop's and a phone held sideways.
     const unsigned page = picture | pointer;
+    const unsigned smallPage = smallWindow | pointer;
     const DesktopRow browsers[] = {
-        browserRow("Chromium", "chromium", page | keyboard | browser | resizing | leavingPage, full,
-                   1),
+        browserRow("Chromium", "chromium",
+                   page | keyboard | everyTool | browser | resizing | leavingPage, full, 1),
         browserRow("ChromiumScale2", "chromium", page, full, 2),
-        browserRow("Chromium1366x768", "chromium", page, small, 1),
-        browserRow("Chromium1920x969", "chromium", page, {1920, 969}, 1),
-        browserRow("Chromium1750x980At1_1", "chromium", page | cellEdges, {1750, 980}, 1.1),
-        browserRow("Chromium1536x864At1_25", "chromium", page, {1536, 864}, 1.25),
-        browserRow("Chromium1280x720At1_5", "chromium", page, {1280, 720}, 1.5),
-        browserRow("Chromium1096x616At1_75", "chromium", page, {1096, 616}, 1.75),
-        browserRow("Chromium1440x789At2", "chromium", page, {1440, 789}, 2),
-        browserRow("Chromium912x408At2_625", "chromium", page, {912, 408}, 2.625),
+        browserRow("Chromium1366x768", "chromium", smallPage, small, 1),
+        browserRow("Chromium1920x969", "chromium", smallPage, {1920, 969}, 1),
+        browserRow("Chromium1750x980At1_1", "chromium", smallPage | cellEdges, {1750, 980}, 1.1),
+        browserRow("Chromium1536x864At1_25", "chromium", smallPage, {1536, 864}, 1.25),
+        browserRow("Chromium1280x720At1_5", "chromium", smallPage, {1280, 720}, 1.5),
+        browserRow("Chromium1096x616At1_75", "chromium", smallPage, {1096, 616}, 1.75),
+        browserRow("Chromium1440x789At2", "chromium", smallPage, {1440, 789}, 2),
+        browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
         browserRow("Firefox", "firefox", page | keyboard | browser, full, 1),
-        browserRow("Firefox1536x864At1_25", "firefox", page | cellEdges, {1536, 864}, 1.25),
-        browserRow("Firefox1366x768", "firefox", page, small, 1),
+        browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
+        browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
     };
     rows.insert(rows.end(), std::begin(browsers), std::end(browsers));
     return rows;

@@ -98,7 +98,8 @@ struct Desktop {
 enum Offers : unsigned {
     picture = 1u << 0,        // a screen that shows the program's frames: all but an idle output
     pointer = 1u << 2,        // the brush under the pointer
-    keyboard = 1u << 3,       // every tool, driven by keys and the pointer
+    keyboard = 1u << 3,       // the keys: the material chosen, W and S held and let go
+    everyTool = 1u << 14,     // what every tool makes of the world: one desktop of each family
     userClose = 1u << 4,      // a close through the desktop, and the exit status after it
     endSignals = 1u << 5,     // SIGTERM, SIGINT and SIGHUP
     minimising = 1u << 6,     // minimising the window and bringing it back
@@ -109,6 +110,9 @@ enum Offers : unsigned {
     leavingPage = 1u << 11,   // a pointer that leaves the page (Firefox's remote protocol has none)
     cellEdges = 1u << 12,     // the brush pointed at the edge pixels of cells, at a ratio of pixels
                               // to screen units that is no whole number
+    smallWindow = 1u << 13,   // a window of fewer units than the world at four a cell, or at a
+                              // ratio of pixels to units that is no whole number: the first
+                              // frame, and the brush where the pointer offer says
 };
 
 // One desktop of the table: the end of each test's name, its family, what it offers, how

@@ -44,6 +44,31 @@ TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
 
 INSTANTIATE_ON_EVERY_FAMILY(FirstFrame, rowsOffering(picture), DesktopName());
 
+// In a window of fewer than 1920 by 1080 screen units, or at a ratio of device pixels to units
+// that is no whole number: the first frame shows the whole world, every device pixel the cell
+// under its centre, and the brush paints under the pointer where the picture at four units a
+// cell would leave the cells out of the window.
+class SmallerWindow : public OnEachDesktop {};
+
+TEST_P(SmallerWindow, ShowsTheWholeWorldAndPaintsUnderThePointer) {
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
+    if (row.offers & pointer) {
+        tapKey(Key::digit3);
+        holdLeftButtonOnCell(400, 255);
+        EXPECT_TRUE(screenShows(
+            [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
+            "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them"));
+        releaseLeftButton();
+    }
+    EXPECT_EQ(program->output(), sizeLine);
+    if (row.offers & userClose) {
+        EXPECT_TRUE(closesWithStatusZero());
+    }
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(SmallerWindow, rowsOffering(smallWindow), DesktopName());
+
 // The program takes no arguments and ignores any it is given; the desktops with every input
 // and a close stand for the rest.
 class CommandLine : public OnEachDesktop {};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 #include "sim/world.h"
 
@@ -129,12 +130,11 @@ testing::AssertionResult OnDesktop::start(const std::vector<std::string>& argume
                << program->output() << "\"";
     }
     Screenshot screen;
-    if (waitUntil(
-            [&] {
-                screen = grab();
-                return firstFrameShown(screen) || program->state() != "runs";
+    if (pollScreen(
+            [&](const Screenshot& shown) {
+                return firstFrameShown(shown) || program->state() != "runs";
             },
-            startTimeout) &&
+            screen) &&
         firstFrameShown(screen)) {
         return testing::AssertionSuccess();
     }
@@ -158,16 +158,31 @@ Screenshot OnDesktop::grab() {
     return {image, scale()};
 }
 
+bool OnDesktop::pollScreen(const ScreenCheck& check, Screenshot& screen) {
+    // Reading a screen back is real work for the desktop and the test (a browser encodes a
+    // PNG): after each, the poll waits as long as it took, so that the program keeps most of
+    // the processors to draw with.
+    const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
+    while (true) {
+        const auto started = std::chrono::steady_clock::now();
+        screen = grab();
+        if (check(screen)) {
+            return true;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(
+            std::max<std::chrono::steady_clock::duration>(now - started, 20ms));
+    }
+}
+
 testing::AssertionResult OnDesktop::screenShows(
     const ScreenCheck& shows, const std::string& what,
     const std::function<std::string(const Screenshot&)>& explain) {
     Screenshot screen;
-    if (waitUntil(
-            [&] {
-                screen = grab();
-                return shows(screen);
-            },
-            frameTimeout)) {
+    if (pollScreen(shows, screen)) {
         return testing::AssertionSuccess();
     }
     testing::AssertionResult failure = testing::AssertionFailure();
@@ -184,12 +199,9 @@ testing::AssertionResult OnDesktop::screenShows(
 
 testing::AssertionResult OnDesktop::screenBecomes(const Image& expected) {
     Screenshot screen;
-    if (waitUntil(
-            [&] {
-                screen = grab();
-                return differences(screen.image, expected).empty();
-            },
-            frameTimeout)) {
+    if (pollScreen(
+            [&](const Screenshot& shown) { return differences(shown.image, expected).empty(); },
+            screen)) {
         return testing::AssertionSuccess();
     }
     testing::AssertionResult failure = testing::AssertionFailure();

@@ -75,6 +75,9 @@ class OnDesktop : public testing::Test {
                                    Output output = Output::captured);
 
     Screenshot grab();
+    // Reads the screen until `check` holds for it, for frameTimeout at most; `screen` is the
+    // last one read.
+    bool pollScreen(const ScreenCheck& check, Screenshot& screen);
     // Polls the screen until `shows` holds for it. Otherwise the failure names `what`, adds
     // what `explain` says of the last screen, and keeps that screen in a file.
     testing::AssertionResult screenShows(

@@ -59,7 +59,7 @@ TEST_P(Brush, PaintsTheStoneSquareUnderThePointer) {
     }
 }
 
-INSTANTIATE_ON_EVERY_FAMILY(Brush, rowsOffering(pointer), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Brush, rowsOffering(picture | pointer), DesktopName());
 
 // At a device pixel ratio that is no whole number, cells' edges fall between screen units. At
 // pointer positions of whole units whose device pixel is the first or the last of its cell, the
@@ -138,12 +138,15 @@ class ToolsOnADesktop : public OnDesktop {
     }
 };
 
-class Tools : public ToolsOnADesktop, public testing::WithParamInterface<DesktopRow> {
+class ToolsOnEachDesktop : public ToolsOnADesktop, public testing::WithParamInterface<DesktopRow> {
   protected:
     void SetUp() override { startDesktop(GetParam()); }
 };
 
-TEST_P(Tools, StonePaintedWithThreeStaysUntilErasedWithZero) {
+// The keys that choose the material, on every desktop with a keyboard.
+class Keys : public ToolsOnEachDesktop {};
+
+TEST_P(Keys, StonePaintedWithThreeStaysUntilErasedWithZero) {
     ASSERT_TRUE(start());
     tapKey(Key::digit3);
     holdLeftButtonOnCell(100, 100);
@@ -170,7 +173,7 @@ TEST_P(Tools, StonePaintedWithThreeStaysUntilErasedWithZero) {
     closeIfTheDesktopCan();
 }
 
-TEST_P(Tools, KeypadDigitsDoNotChangeTheMaterial) {
+TEST_P(Keys, KeypadDigitsDoNotChangeTheMaterial) {
     ASSERT_TRUE(start());
     tapKey(Key::digit3);
     for (const Key keypadDigit : {Key::keypad0, Key::keypad1, Key::keypad2}) {
@@ -183,6 +186,12 @@ TEST_P(Tools, KeypadDigitsDoNotChangeTheMaterial) {
     releaseLeftButton();
     closeIfTheDesktopCan();
 }
+
+INSTANTIATE_ON_EVERY_FAMILY(Keys, rowsOffering(keyboard), DesktopName());
+
+// What each tool makes of the world, on one desktop of each family: how the world answers does
+// not depend on the desktop, and each desktop's keys and pointer are tested above and below.
+class Tools : public ToolsOnEachDesktop {};
 
 TEST_P(Tools, TheBrushPaintsWaterBeforeAnyDigitIsPressed) {
     ASSERT_TRUE(start());
@@ -263,7 +272,7 @@ TEST_P(Tools, WaterPouredOnTheFloorSpreadsAlongIt) {
     closeIfTheDesktopCan();
 }
 
-INSTANTIATE_ON_EVERY_FAMILY(Tools, rowsOffering(keyboard), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(Tools, rowsOffering(everyTool), DesktopName());
 
 // A key held and let go: what it makes must stop appearing once it is released.
 struct HeldKey {
