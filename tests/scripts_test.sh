@@ -28,6 +28,13 @@ expect_last_line "a stage that passes" "passed" 'stage "x" true && echo passed'
 expect_last_line "a stage's function sets variables for later" "set" \
     'f() { value=set; }; stage "x" f; echo "$value"'
 
+expect_last_line "test programs of which one fails" "failed" \
+    'run_test_programs 10 env -- /bin/true /bin/false >/dev/null 2>&1 && echo passed || echo failed'
+expect_last_line "no test programs" "failed" \
+    'run_test_programs 10 env -- /nowhere/*_tests >/dev/null 2>&1 && echo passed || echo failed'
+expect_last_line "test programs that pass" "passed" \
+    'run_test_programs 10 env -- /bin/true /bin/true >/dev/null && echo passed || echo failed'
+
 # Every npm package that the lockfile pins is one that the browser driver or what it imports
 # uses, so that nothing is fetched and kept up to date for nothing.
 dependencies=$(sed -n '/"dependencies"/,/}/s/^ *"\([^"]*\)": "[^"]*",\{0,1\}$/\1/p' \

@@ -17,6 +17,10 @@
 #                      every built file is given: the one set in the environment, else the last
 #                      commit's in a git checkout of the project, else the time of the newest
 #                      entry of packaging/changelog
+# run_test_programs SECONDS COMMAND... -- PROGRAM...
+#                      runs each test program once with the command before it (a runner such
+#                      as packaging/web/node-run or wine), all of its tests in one process, each
+#                      within the seconds given; fails when one fails, or when none is given
 # build_jobs           prints how many jobs a build runs side by side: CMAKE_BUILD_PARALLEL_LEVEL,
 #                      else one for each processor this process may run on
 # source_state         prints what a build is built from: the last commit's hash, followed by
@@ -89,6 +93,28 @@ release_epoch() {
     else
         dpkg-parsechangelog -l packaging/changelog -S Timestamp
     fi
+}
+
+# Where each test is a process of its own, as ctest starts them, a runner's start (node compiling
+# the module, Wine starting a program) costs more than most tests.
+run_test_programs() {
+    local seconds=$1 runner=() program failed=""
+    shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        runner+=("$1")
+        shift
+    done
+    shift
+    if [ $# -eq 0 ] || [ ! -e "$1" ]; then
+        echo "no test programs" >&2
+        return 1
+    fi
+    for program in "$@"; do
+        echo "== $(basename "$program")"
+        timeout "$seconds" "${runner[@]}" "$program" --gtest_brief=1 ||
+            failed+=" $(basename "$program")"
+    done
+    [ -z "$failed" ] || { echo "failed:$failed" >&2; return 1; }
 }
 
 build_jobs() {
