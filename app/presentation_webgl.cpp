@@ -6,8 +6,16 @@
 // would choose by itself which cell a pixel on a cell's edge shows.
 #define GLFW_INCLUDE_NONE
 #include <GLES2/gl2.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
 
 #include "app/presentation.h"
+#include "app/process.h"
+#include "app/web_window.h"
 
 namespace {
 
@@ -51,7 +59,11 @@ void main() {
 // Two triangles over the picture; texture row 0, the buffer's top row, lies at corner y 0.
 constexpr GLfloat corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
 
+// What the drawing needs of WebGL, made on the first frame and made again after the context
+// was lost and restored, when the old objects are gone. `failed` once they could not be made.
 struct Drawing {
+    bool prepared = false;
+    bool failed = false;
     GLuint texture = 0;
     GLint size = -1;
     GLint cells = -1;
@@ -60,20 +72,59 @@ struct Drawing {
 };
 Drawing drawing;
 
-GLuint compiled(GLenum type, const char* source) {
+// A shader or the program that could not be built: its info log, where WebGL gives one.
+std::string buildLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    (isProgram ? glGetProgramiv : glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    (isProgram ? glGetProgramInfoLog : glGetShaderInfoLog)(object, length, nullptr, log.data());
+    return log.c_str();
+}
+
+// Empty when the shader compiled, else why not.
+std::string compile(GLuint program, GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    return shader;
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        return (type == GL_VERTEX_SHADER ? "the vertex shader: " : "the fragment shader: ") +
+               buildLog(shader, false);
+    }
+    glAttachShader(program, shader);
+    return "";
 }
 
-// The program, the rectangle's corners and the texture, made on the first frame.
-void prepare(const PixelBuffer& buffer) {
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compiled(GL_VERTEX_SHADER, vertexShader));
-    glAttachShader(program, compiled(GL_FRAGMENT_SHADER, fragmentShader));
+// The shaders, linked; empty when they built, else why not.
+std::string buildProgram(GLuint program) {
+    std::string failure = compile(program, GL_VERTEX_SHADER, vertexShader);
+    if (failure.empty()) {
+        failure = compile(program, GL_FRAGMENT_SHADER, fragmentShader);
+    }
+    if (!failure.empty()) {
+        return failure;
+    }
     glBindAttribLocation(program, 0, "corner");
     glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked == GL_TRUE ? "" : "the program: " + buildLog(program, true);
+}
+
+// The program, the rectangle's corners and the texture. A program that cannot be built shows
+// why, as a failure to start does, and the frames stop.
+void prepare(const PixelBuffer& buffer) {
+    const GLuint program = glCreateProgram();
+    const std::string failure = buildProgram(program);
+    if (!failure.empty()) {
+        const std::string message = "the WebGL drawing could not be built: " + failure;
+        std::cout << message << std::endl;
+        showWhereOutputIsUnseen(message);
+        drawing.failed = true;
+        emscripten_cancel_main_loop();
+        return;
+    }
     glUseProgram(program);
     drawing.size = glGetUniformLocation(program, "size");
     drawing.cells = glGetUniformLocation(program, "cells");
@@ -97,13 +148,25 @@ void prepare(const PixelBuffer& buffer) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, buffer.w, buffer.h, 0, GL_RGB, GL_UNSIGNED_BYTE,
                  nullptr);
+    drawing.prepared = true;
 }
 
 }  // namespace
 
+void forgetDrawing() {
+    drawing = Drawing{};
+}
+
 void presentFrame(const PixelBuffer& buffer) {
-    if (drawing.texture == 0) {
+    // While the context is lost, WebGL draws nothing and makes no objects.
+    if (emscripten_is_webgl_context_lost(emscripten_webgl_get_current_context())) {
+        return;
+    }
+    if (!drawing.prepared) {
         prepare(buffer);
+    }
+    if (drawing.failed) {
+        return;
     }
     const int framebufferWidth = windowSizes.framebufferWidth;
     const int framebufferHeight = windowSizes.framebufferHeight;

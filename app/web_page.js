@@ -1,10 +1,7 @@
 // The page's part of the program, which the build puts into grainbox.js before emscripten's
-// loader: the canvas to draw in, and how the page shows that the program could not start.
+// loader: the canvas to draw in, and the page's own way to say why the program could not
+// start (packaging/web/page.js).
 Module['canvas'] = document.getElementById('canvas');
-Module['showFailure'] = (message) => {
-    document.getElementById('failure-message').textContent = message;
-    document.getElementById('failure').hidden = false;
-    document.getElementById('canvas').hidden = true;
-};
-// A browser that cannot compile or run the WebAssembly (one without its SIMD, say).
-Module['onAbort'] = (what) => Module['showFailure']('the browser cannot run Grainbox: ' + what);
+Module['showFailure'] = (message) => grainboxPage.showProgramFailure(message);
+// A browser that cannot compile or run the WebAssembly.
+Module['onAbort'] = (what) => grainboxPage.showFailure('The browser cannot run Grainbox.', String(what));

@@ -28,3 +28,7 @@ void followPageInput(GLFWwindow* window);
 // Sizes the drawing buffer again where the device pixel ratio has changed without a resize of
 // the viewport (the browser window moved to a screen of another density).
 void followPixelRatio(GLFWwindow* window);
+
+// After the WebGL context was lost and restored: the drawing's objects are made again before the
+// next frame is shown.
+void forgetDrawing();

@@ -44,6 +44,18 @@ void fitCanvasToViewport(GLFWwindow* window) {
     }
 }
 
+// A lost context is taken, by preventing the loss's default, so that the browser may restore
+// it (after a GPU reset, or a mobile browser's dropping a background tab's context): then
+// every WebGL object is made again, and the world, which lives in memory, shows as it was.
+EM_BOOL contextLost(int /*eventType*/, const void* /*reserved*/, void* /*data*/) {
+    return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*data*/) {
+    forgetDrawing();
+    return EM_FALSE;
+}
+
 EM_BOOL viewportResized(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* window) {
     fitCanvasToViewport(static_cast<GLFWwindow*>(window));
     return EM_FALSE;
@@ -76,6 +88,9 @@ GLFWwindow* openFullScreenWindow() {
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
+    emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_FALSE, contextLost);
+    emscripten_set_webglcontextrestored_callback(canvasSelector, nullptr, EM_FALSE,
+                                                 contextRestored);
     fitCanvasToViewport(&canvasWindow);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &canvasWindow, EM_FALSE,
                                    viewportResized);

@@ -14,6 +14,7 @@ import { pathToFileURL } from 'node:url';
 
 const types = {
     '.html': 'text/html; charset=utf-8',
+    '.css': 'text/css; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.mjs': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
@@ -43,8 +44,9 @@ function fileFor(folder, sitePath, requestPath) {
 
 // Serves `folder` under `sitePath` (a path from / to /, as /games/grainbox/) on 127.0.0.1 and
 // the port (0: a free one). Resolves to the server and the address of the site's page.
-// `onRequest`, if given, hears of every request's path.
-export async function startStaticServer(folder, { sitePath = '/', port = 0, onRequest } = {}) {
+// `onRequest`, if given, hears of every request's path; `headers` are sent with every file, as
+// a host may add its own (a Content-Security-Policy, say).
+export async function startStaticServer(folder, { sitePath = '/', port = 0, onRequest, headers = {} } = {}) {
     const root = resolve(folder);
     const server = createServer(async (request, response) => {
         const path = new URL(request.url, 'http://127.0.0.1').pathname;
@@ -68,6 +70,7 @@ export async function startStaticServer(folder, { sitePath = '/', port = 0, onRe
             'Content-Type': types[extname(file)] ?? 'application/octet-stream',
             'Content-Length': body.length,
             'Cache-Control': 'no-cache',
+            ...headers,
         });
         response.end(request.method === 'HEAD' ? undefined : body);
     });

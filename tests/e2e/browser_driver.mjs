@@ -5,17 +5,27 @@
 // for Firefox a private Xvfb is started and stopped with it.
 //
 //   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox] [--width 1920]
-//                           [--height 1080] [--scale 1] [--no-webgl]
+//                           [--height 1080] [--scale 1] [--no-webgl] [--from-file]
+//                           [--csp POLICY] [--without FILE] [--no-simd] [--broken-shaders]
 //
 // --width and --height are the viewport's size in CSS pixels, --scale its device pixel ratio;
-// screen pixels, the units of `grab` and of every coordinate, are device pixels. --no-webgl
-// turns WebGL off in the browser. Diagnostics go to standard error.
+// screen pixels, the units of `grab` and of every coordinate, are device pixels. The site is
+// unpacked into a folder of the driver's own and served from there, and:
+//   --no-webgl        turns WebGL off in the browser;
+//   --from-file       opens the page from that folder as a file:// address, as a player who
+//                     double-clicks index.html does;
+//   --csp POLICY      serves every file with this Content-Security-Policy header, as a host may;
+//   --without FILE    leaves the file out of the site, as a download that fails does;
+//   --no-simd         makes WebAssembly refuse every module with SIMD, as a browser without it
+//                     does (no current browser can turn it off);
+//   --broken-shaders  has WebGL say that every shader failed to compile.
+// Diagnostics go to standard error.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
 
@@ -30,7 +40,8 @@ const browsers = {
 const sitePath = '/games/grainbox/';
 
 function parseOptions(argv) {
-    const options = { browser: 'chromium', width: 1920, height: 1080, scale: 1, webgl: true };
+    const options = { browser: 'chromium', width: 1920, height: 1080, scale: 1, webgl: true,
+                      fromFile: false, csp: '', without: '', simd: true, brokenShaders: false };
     for (let i = 0; i < argv.length; ++i) {
         const value = () => {
             if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
@@ -49,6 +60,11 @@ function parseOptions(argv) {
             case '--height': options.height = Math.round(number()); break;
             case '--scale': options.scale = number(); break;
             case '--no-webgl': options.webgl = false; break;
+            case '--from-file': options.fromFile = true; break;
+            case '--csp': options.csp = value(); break;
+            case '--without': options.without = value(); break;
+            case '--no-simd': options.simd = false; break;
+            case '--broken-shaders': options.brokenShaders = true; break;
             default: throw new Error(`unknown option ${argv[i]}`);
         }
     }
@@ -66,12 +82,17 @@ function temporaryFolder(name) {
     return folder;
 }
 
-// A folder of the site: the folder given, or the zip unpacked into a temporary one.
-function siteFolder(site) {
-    if (statSync(site).isDirectory()) return site;
+// A folder of the driver's own with the site: the zip unpacked, or the folder copied, and the
+// file to leave out removed.
+function siteFolder(site, without) {
     const folder = temporaryFolder('site');
-    const unzip = spawnSync('unzip', ['-q', site, '-d', folder], { stdio: ['ignore', 'ignore', 'inherit'] });
-    if (unzip.status !== 0) throw new Error(`unzip could not unpack ${site}`);
+    if (statSync(site).isDirectory()) {
+        cpSync(site, folder, { recursive: true });
+    } else {
+        const unzip = spawnSync('unzip', ['-q', site, '-d', folder], { stdio: ['ignore', 'ignore', 'inherit'] });
+        if (unzip.status !== 0) throw new Error(`unzip could not unpack ${site}`);
+    }
+    if (without) rmSync(join(folder, without));
     return folder;
 }
 
@@ -123,11 +144,31 @@ async function launchBrowser(options) {
 }
 
 // The page and what it did since it was opened.
-const state = { page: null, other: null, origin: '', url: '', consoleLines: [], foreign: [] };
+const state = { page: null, other: null, base: '', url: '', consoleLines: [], foreign: [] };
+
+// WebGL as a driver with a broken shader compiler gives it: every shader failed, with a log.
+function breakShaders() {
+    const prototype = WebGLRenderingContext.prototype;
+    const parameter = prototype.getShaderParameter;
+    prototype.getShaderParameter = function (shader, name) {
+        return name === this.COMPILE_STATUS ? false : parameter.call(this, shader, name);
+    };
+    prototype.getShaderInfoLog = () => 'ERROR: 0:1: broken on purpose by the test';
+}
+
+// WebAssembly as a browser without its SIMD has it: a module with a vector type (0x7b) in it
+// does not validate, and does not compile.
+function refuseSimd() {
+    const hasVectors = (bytes) => new Uint8Array(bytes.buffer ?? bytes).includes(0x7b);
+    const validate = WebAssembly.validate;
+    WebAssembly.validate = (bytes) => !hasVectors(bytes) && validate(bytes);
+}
 
 async function openPage(browser, options) {
     const page = await browser.newPage();
     await page.setViewport({ width: options.width, height: options.height, deviceScaleFactor: options.scale });
+    if (options.brokenShaders) await page.evaluateOnNewDocument(breakShaders);
+    if (!options.simd) await page.evaluateOnNewDocument(refuseSimd);
     page.on('console', (message) => {
         // Only what a script logged, which has a stack: not the browser's own warnings about
         // the page (its GPU's, say), which Chromium also gives a stack.
@@ -137,7 +178,7 @@ async function openPage(browser, options) {
     });
     page.on('request', (request) => {
         const url = request.url();
-        if (!url.startsWith(state.origin + '/') && !/^(data|blob|about):/.test(url)) state.foreign.push(url);
+        if (!url.startsWith(state.base) && !/^(data|blob|about):/.test(url)) state.foreign.push(url);
     });
     return page;
 }
@@ -231,6 +272,43 @@ const commands = {
                                          { polling: 50, timeout: 60000 });
         return 'ok';
     },
+    // The context lost, as after a GPU reset or when a mobile browser drops a background tab's,
+    // and given back, through WebGL's own extension for it.
+    'lose-context': async () => {
+        await state.page.evaluate(() => {
+            window.grainboxLoseContext = document.getElementById('canvas').getContext('webgl')
+                .getExtension('WEBGL_lose_context');
+            window.grainboxLoseContext.loseContext();
+        });
+        return 'ok';
+    },
+    'restore-context': async () => {
+        await state.page.evaluate(() => window.grainboxLoseContext.restoreContext());
+        return 'ok';
+    },
+    // A finger on a touch screen: start, move and end, at screen pixels.
+    touch: async (action, x, y) => {
+        const [X, Y] = [Number(x) / options.scale, Number(y) / options.scale];
+        if (action === 'start') await state.page.touchscreen.touchStart(X, Y);
+        else if (action === 'move') await state.page.touchscreen.touchMove(X, Y);
+        else if (action === 'end') await state.page.touchscreen.touchEnd();
+        else throw new Error('touch start|move|end X Y');
+        return 'ok';
+    },
+    // A pen on a tablet, pressed and lifted at screen pixels (Chromium's protocol has pens).
+    pen: async (action, x, y) => {
+        if (options.browser !== 'chromium') throw new Error('only Chromium takes a pen');
+        const session = await state.page.createCDPSession();
+        const types = { down: 'mousePressed', move: 'mouseMoved', up: 'mouseReleased' };
+        if (!(action in types)) throw new Error('pen down|move|up X Y');
+        await session.send('Input.dispatchMouseEvent', {
+            type: types[action], x: Number(x) / options.scale, y: Number(y) / options.scale,
+            button: action === 'move' ? 'none' : 'left', buttons: action === 'up' ? 0 : 1,
+            clickCount: 1, pointerType: 'pen',
+        });
+        await session.detach();
+        return 'ok';
+    },
     blur: async () => {
         const focus = await browser.newPage();
         await focus.bringToFront();
@@ -272,11 +350,12 @@ function stopAll() {
 async function run() {
     try {
         options = parseOptions(process.argv.slice(2));
-        const folder = siteFolder(options.site);
-        const { server, url } = await startStaticServer(folder, { sitePath });
+        const folder = siteFolder(options.site, options.without);
+        const headers = options.csp ? { 'Content-Security-Policy': options.csp } : {};
+        const { server, url } = await startStaticServer(folder, { sitePath, headers });
         started.server = server;
-        state.url = url + 'index.html';
-        state.origin = new URL(url).origin;
+        state.base = options.fromFile ? pathToFileURL(folder).href + '/' : url;
+        state.url = state.base + 'index.html';
         browser = await launchBrowser(options);
         started.browser = browser;
         state.page = await openPage(browser, options);

@@ -279,12 +279,17 @@ std::vector<std::string> xorgDummyCommand() {
 
 // A page in a browser whose viewport is that many CSS pixels at that device pixel ratio.
 DesktopRow browserRow(std::string name, const char* browser, unsigned offers, ScreenSize css,
-                      double ratio) {
+                      double ratio, const PageOptions& page = {}) {
     const ScreenSize device = {static_cast<int>(std::lround(css.width * ratio)),
                                static_cast<int>(std::lround(css.height * ratio))};
-    return {std::move(name), Family::web, offers,
-            device,          ratio,       [=] { return browserDesktop(browser, css, ratio); }};
+    return {std::move(name), Family::web,
+            offers,          device,
+            ratio,           [=] { return browserDesktop(browser, css, ratio, page); }};
 }
+
+// A host's strict policy: nothing but the site's own files, WebAssembly allowed.
+constexpr char strictCsp[] =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
 
 std::vector<DesktopRow> allDesktops() {
     const ScreenSize full = {windowWidth, windowHeight};
@@ -338,9 +343,18 @@ std::vector<DesktopRow> allDesktops() {
     // a 13-inch Retina laptop's, a 1366 by 768 laptop's and a phone held sideways.
     const unsigned page = picture | pointer;
     const unsigned smallPage = smallWindow | pointer;
+    const PageOptions fromFile = pageWith([](PageOptions& page) { page.fromFile = true; });
+    const PageOptions underStrictCsp = pageWith([](PageOptions& page) { page.csp = strictCsp; });
     const DesktopRow browsers[] = {
-        browserRow("Chromium", "chromium",
-                   page | keyboard | everyTool | browser | resizing | leavingPage, full, 1),
+        browserRow(
+            "Chromium", "chromium",
+            page | keyboard | everyTool | browser | resizing | leavingPage | contextLoss | touch,
+            full, 1),
+        // The unpacked zip's index.html opened as a file, and the site under a host's policy.
+        browserRow("ChromiumFromFile", "chromium", picture, full, 1, fromFile),
+        browserRow("ChromiumUnderStrictCsp", "chromium", picture, full, 1, underStrictCsp),
+        browserRow("FirefoxFromFile", "firefox", picture, full, 1, fromFile),
+        browserRow("FirefoxUnderStrictCsp", "firefox", picture, full, 1, underStrictCsp),
         browserRow("ChromiumScale2", "chromium", page, full, 2),
         browserRow("Chromium1366x768", "chromium", smallPage, small, 1),
         browserRow("Chromium1920x969", "chromium", smallPage, {1920, 969}, 1),
@@ -350,7 +364,7 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("Chromium1096x616At1_75", "chromium", smallPage, {1096, 616}, 1.75),
         browserRow("Chromium1440x789At2", "chromium", smallPage, {1440, 789}, 2),
         browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
-        browserRow("Firefox", "firefox", page | keyboard | browser, full, 1),
+        browserRow("Firefox", "firefox", page | keyboard | browser | contextLoss, full, 1),
         browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
         browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
     };
@@ -410,7 +424,7 @@ const KeyNames& namesOf(Key key) {
 }
 
 Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, double pixelRatio,
-                       bool webgl) {
+                       const PageOptions& page) {
     const std::string site = environmentValue("GRAINBOX_WEB_SITE");
     if (site.empty()) {
         throw std::runtime_error("GRAINBOX_WEB_SITE must name the web build's zip or its folder");
@@ -423,8 +437,20 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
                                         "--width",   std::to_string(cssViewport.width),
                                         "--height",  std::to_string(cssViewport.height),
                                         "--scale",   ratio.str()};
-    if (!webgl) {
-        command.push_back("--no-webgl");
+    const std::pair<bool, const char*> flags[] = {{!page.webgl, "--no-webgl"},
+                                                  {page.fromFile, "--from-file"},
+                                                  {!page.simd, "--no-simd"},
+                                                  {page.brokenShaders, "--broken-shaders"}};
+    for (const auto& [set, flag] : flags) {
+        if (set) {
+            command.push_back(flag);
+        }
+    }
+    if (!page.csp.empty()) {
+        command.insert(command.end(), {"--csp", page.csp});
+    }
+    if (!page.without.empty()) {
+        command.insert(command.end(), {"--without", page.without});
     }
     Desktop desktop = driverDesktop(command);
     const auto session = sessionOf(desktop);
@@ -445,6 +471,17 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
     desktop.waitForFrames = [session](int frames) {
         session->driver.call("frames " + std::to_string(frames));
     };
+    desktop.loseContext = [session] { session->driver.call("lose-context"); };
+    desktop.restoreContext = [session] { session->driver.call("restore-context"); };
+    const auto touching = [session](const char* device) {
+        return [session, device](const std::string& action, double x, double y) {
+            std::ostringstream command;
+            command << device << " " << action << " " << x << " " << y;
+            session->driver.call(command.str());
+        };
+    };
+    desktop.touch = touching("touch");
+    desktop.pen = touching("pen");
     return desktop;
 }
 

@@ -90,6 +90,12 @@ struct Desktop {
     std::function<std::string()> foreignRequests;
     std::function<void()> blur;
     std::function<void(int frames)> waitForFrames;
+    // In a browser: the WebGL context lost and given back; a finger's touch ("start", "move" or
+    // "end") and a pen's ("down", "move" or "up"), at screen pixels.
+    std::function<void()> loseContext;
+    std::function<void()> restoreContext;
+    std::function<void(const std::string& action, double x, double y)> touch;
+    std::function<void(const std::string& action, double x, double y)> pen;
 
     std::shared_ptr<void> servers;
 };
@@ -110,6 +116,8 @@ enum Offers : unsigned {
     leavingPage = 1u << 11,   // a pointer that leaves the page (Firefox's remote protocol has none)
     cellEdges = 1u << 12,     // the brush pointed at the edge pixels of cells, at a ratio of pixels
                               // to screen units that is no whole number
+    contextLoss = 1u << 15,   // the page's WebGL context lost and given back
+    touch = 1u << 16,         // a finger and a pen
     smallWindow = 1u << 13,   // a window of fewer units than the world at four a cell, or at a
                               // ratio of pixels to units that is no whole number: the first
                               // frame, and the brush where the pointer offer says
@@ -127,10 +135,30 @@ struct DesktopRow {
     std::function<Desktop()> start;
 };
 
+// How the page is opened: from a web server or the unpacked zip's folder, with the browser's
+// WebGL and WebAssembly SIMD or without, under the host's Content-Security-Policy header where
+// it sends one, with a file of the site left out, with a WebGL whose shaders all fail.
+struct PageOptions {
+    bool webgl = true;
+    bool fromFile = false;
+    std::string csp;
+    std::string without;
+    bool simd = true;
+    bool brokenShaders = false;
+};
+
+// The options of a page opened as usual, but as `change` says.
+template <class Change>
+PageOptions pageWith(Change change) {
+    PageOptions page;
+    change(page);
+    return page;
+}
+
 // The page of the web build that GRAINBOX_WEB_SITE names, in headless chromium or firefox at a
-// viewport of that many CSS pixels at that device pixel ratio, with WebGL or without.
+// viewport of that many CSS pixels at that device pixel ratio.
 Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, double pixelRatio,
-                       bool webgl = true);
+                       const PageOptions& page = {});
 
 // The family's rows that offer everything in `needs`, for a behaviour's table.
 std::vector<DesktopRow> desktopsOffering(Family family, unsigned needs);

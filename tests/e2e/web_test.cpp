@@ -1,5 +1,5 @@
 // What only a page in a browser does: a release outside the page, a lost focus, a hidden tab,
-// and a browser without WebGL.
+// a lost WebGL context, a finger and a pen, and the reasons it gives where it cannot start.
 
 #include <gtest/gtest.h>
 
@@ -90,23 +90,108 @@ TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
 
 INSTANTIATE_ON_EVERY_FAMILY(InTheBrowser, rowsOffering(browser), DesktopName());
 
-// A browser without WebGL: the page says why the program cannot start.
-class WithoutWebGL : public testing::TestWithParam<const char*> {};
+// The WebGL context lost, as after a GPU reset, and given back: the page takes the loss, makes
+// its WebGL objects again, and shows the world as it was, which then moves on.
+class ContextLoss : public InTheBrowser {};
 
-TEST_P(WithoutWebGL, ShowsWhyTheProgramCannotStartOnThePage) {
-    const Desktop desktop = browserDesktop(GetParam(), {windowWidth, windowHeight}, 1, false);
+TEST_P(ContextLoss, TheWorldShowsAgainWhenTheContextComesBack) {
+    ASSERT_TRUE(start());
+    tapKey(Key::digit3);
+    ASSERT_TRUE(stonePaintedByAClickAt(100, 100));
+    desktop.loseContext();
+    EXPECT_TRUE(screenShows([](const Screenshot& screen) { return !firstFrameShown(screen); },
+                            "the picture gone with the context"));
+    desktop.restoreContext();
+    EXPECT_TRUE(screenShows(
+        [](const Screenshot& screen) {
+            return firstFrameShown(screen) && stoneSquareOnlyAround(screen, 100, 100);
+        },
+        "the world with its Stone square once the context came back"));
+    EXPECT_TRUE(stonePaintedByAClickAt(300, 100)) << "no frames after the context came back";
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(ContextLoss, rowsOffering(contextLoss), DesktopName());
+
+// A finger and a pen paint as the left button does.
+class TouchAndPen : public InTheBrowser {
+  protected:
+    testing::AssertionResult paints(const std::function<void(double, double)>& press,
+                                    const std::function<void()>& lift, int x, int y) {
+        const Scale shown = scale();
+        press(shown.centrePixelOf(x) + 0.5, shown.centrePixelOf(y) + 0.5);
+        const testing::AssertionResult painted = screenShows(
+            [&](const Screenshot& screen) { return stoneSquareOnlyAround(screen, x, y); },
+            "Stone around cell (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+        lift();
+        return painted;
+    }
+};
+
+TEST_P(TouchAndPen, PaintUnderTheFingerAndThePen) {
+    ASSERT_TRUE(start());
+    tapKey(Key::digit3);
+    EXPECT_TRUE(paints([&](double x, double y) { desktop.touch("start", x, y); },
+                       [&] { desktop.touch("end", 0, 0); }, 100, 100));
+    EXPECT_TRUE(paints([&](double x, double y) { desktop.pen("down", x, y); },
+                       [&] { desktop.pen("up", 0, 0); }, 300, 100));
+    // Lifted, neither paints on: a click elsewhere is all that changes.
+    ASSERT_TRUE(stonePaintedByAClickAt(200, 200));
+    const Screenshot screen = grab();
+    EXPECT_TRUE(stoneSquareOnlyAround(screen, 100, 100) && stoneSquareOnlyAround(screen, 300, 100));
+}
+
+INSTANTIATE_ON_EVERY_FAMILY(TouchAndPen, rowsOffering(touch), DesktopName());
+
+// Where the page cannot start, it says why, for each cause: in the browser's words where it
+// has them, and with what a player or a host can do about it.
+struct Failure {
+    const char* name;
+    const char* browser;
+    PageOptions page;
+    const char* says;
+};
+
+class CannotStart : public testing::TestWithParam<Failure> {};
+
+TEST_P(CannotStart, ThePageSaysWhy) {
+    const Desktop desktop =
+        browserDesktop(GetParam().browser, {windowWidth, windowHeight}, 1, GetParam().page);
     const std::unique_ptr<Program> page = desktop.startProgram({}, Output::captured);
     std::string text;
     EXPECT_TRUE(waitUntil(
         [&] {
             text = desktop.pageText();
-            return text.find("GLFW window creation failed") != std::string::npos;
+            return text.find(GetParam().says) != std::string::npos;
         },
         startTimeout))
         << "the page says: \"" << text << "\"";
+    EXPECT_EQ(text.find("Loading"), std::string::npos) << "the page still says it is loading";
 }
 
-INSTANTIATE_TEST_SUITE_P(Web, WithoutWebGL, testing::Values("chromium", "firefox"),
-                         [](const auto& info) { return std::string(info.param); });
+const Failure failures[] = {
+    {"ChromiumWithoutWebGL", "chromium", pageWith([](PageOptions& page) { page.webgl = false; }),
+     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
+     "creation failed"},
+    {"FirefoxWithoutWebGL", "firefox", pageWith([](PageOptions& page) { page.webgl = false; }),
+     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
+     "creation failed"},
+    {"ChromiumWithoutSimd", "chromium", pageWith([](PageOptions& page) { page.simd = false; }),
+     "Grainbox needs a browser with WebAssembly and its SIMD: Chrome or Edge 91, Firefox 89, "
+     "Safari 16.4 or newer."},
+    {"ChromiumWhereTheProgramDoesNotDownload", "chromium",
+     pageWith([](PageOptions& page) { page.without = "grainbox.js"; }),
+     "Grainbox could not be downloaded: grainbox.js did not come. HTTP 404"},
+    {"ChromiumUnderAPolicyWithoutWebAssembly", "chromium", pageWith([](PageOptions& page) {
+         page.csp = "default-src 'self'; script-src 'self'; style-src 'self'";
+     }),
+     "The site that serves Grainbox forbids WebAssembly: its Content-Security-Policy needs "
+     "'wasm-unsafe-eval' in script-src."},
+    {"ChromiumWithBrokenShaders", "chromium",
+     pageWith([](PageOptions& page) { page.brokenShaders = true; }),
+     "the WebGL drawing could not be built: the vertex shader: ERROR: 0:1: broken on purpose"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Web, CannotStart, testing::ValuesIn(failures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

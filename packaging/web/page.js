@@ -1,0 +1,79 @@
+// Grainbox's page, before the program: checks that the browser and the host let it run, loads
+// it, and says why where it cannot start. The program's own failures come here too
+// (grainboxPage.showFailure), through app/web_page.js.
+'use strict';
+const grainboxPage = (() => {
+    const element = (id) => document.getElementById(id);
+
+    // Shows why Grainbox cannot start in place of the picture: the reason in words, and the
+    // program's or the browser's own message below it.
+    const showFailure = (reason, message = '') => {
+        element('failure-reason').textContent = reason;
+        element('failure-message').textContent = message;
+        element('failure').hidden = false;
+        element('canvas').hidden = true;
+        element('loading').hidden = true;
+    };
+
+    // The reasons for the program's own messages.
+    const reasons = {
+        'GLFW window creation failed': 'Grainbox needs WebGL, which this browser has turned off or cannot give.',
+    };
+    const showProgramFailure = (message) =>
+        showFailure(reasons[message] ?? 'Grainbox stopped with this message.', message);
+
+    // The smallest modules: an empty one, and one whose one function returns a SIMD vector.
+    const emptyModule = new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
+    const simdModule = new Uint8Array([
+        0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, 0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,
+        0x03, 0x02, 0x01, 0x00, 0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0b,
+    ]);
+    const newerBrowser = 'Grainbox needs a browser with WebAssembly and its SIMD: Chrome or ' +
+        'Edge 91, Firefox 89, Safari 16.4 or newer.';
+
+    // Why the program cannot run here before it is fetched, or nothing.
+    const obstacle = () => {
+        if (typeof WebAssembly !== 'object') {
+            return [newerBrowser, 'this browser has no WebAssembly, or has it turned off'];
+        }
+        if (!WebAssembly.validate(simdModule)) {
+            return [newerBrowser, 'this browser has no WebAssembly SIMD'];
+        }
+        try {
+            new WebAssembly.Module(emptyModule);
+        } catch (error) {
+            return ['The site that serves Grainbox forbids WebAssembly: its ' +
+                    "Content-Security-Policy needs 'wasm-unsafe-eval' in script-src.", String(error)];
+        }
+        return null;
+    };
+
+    // The program's script could not be had: the HTTP status where there is one to ask for.
+    const downloadFailed = async (file) => {
+        let status = '';
+        try {
+            const response = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+            status = `HTTP ${response.status} ${response.statusText}`.trim();
+        } catch (error) {
+            status = location.protocol === 'file:' ? 'it cannot be read beside index.html'
+                                                   : String(error);
+        }
+        showFailure(`Grainbox could not be downloaded: ${file} did not come.`, status);
+    };
+
+    const start = () => {
+        const blocked = obstacle();
+        if (blocked) {
+            showFailure(...blocked);
+            return;
+        }
+        const program = document.createElement('script');
+        program.src = 'grainbox.js';
+        program.onerror = () => downloadFailed('grainbox.js');
+        document.body.appendChild(program);
+    };
+
+    return { start, showFailure, showProgramFailure };
+})();
+grainboxPage.start();
