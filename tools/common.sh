@@ -21,6 +21,8 @@
 #                      runs each test program once with the command before it (a runner such
 #                      as packaging/web/node-run or wine), all of its tests in one process, each
 #                      within the seconds given; fails when one fails, or when none is given
+# stop_process_tree PID
+#                      ends the process and everything it started, where they still run
 # build_jobs           prints how many jobs a build runs side by side: CMAKE_BUILD_PARALLEL_LEVEL,
 #                      else one for each processor this process may run on
 # source_state         prints what a build is built from: the last commit's hash, followed by
@@ -115,6 +117,17 @@ run_test_programs() {
             failed+=" $(basename "$program")"
     done
     [ -z "$failed" ] || { echo "failed:$failed" >&2; return 1; }
+}
+
+stop_process_tree() {
+    local pids=("$1") index=0 child
+    while [ "$index" -lt "${#pids[@]}" ]; do
+        for child in $(pgrep -P "${pids[index]}"); do
+            pids+=("$child")
+        done
+        index=$((index + 1))
+    done
+    kill "${pids[@]}" 2>/dev/null || true
 }
 
 build_jobs() {
