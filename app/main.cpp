@@ -6,12 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/frame_loop.h"
 #include "app/input.h"
-#include "app/process.h"
+#include "app/platform.h"
 #include "app/update.h"
-#include "app/window.h"
-#include "app/window_system.h"
 #include "render/compose.h"
 #include "sim/world.h"
 

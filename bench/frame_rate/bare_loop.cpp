@@ -6,10 +6,9 @@
 
 #include <algorithm>
 
-#include "app/frame_loop.h"
-#include "app/process.h"
-#include "app/window.h"
-#include "app/window_system.h"
+#include "app/desktop/frame_loop.h"
+#include "app/desktop/window_system.h"
+#include "app/platform.h"
 #include "sim/world.h"
 
 int main() {

@@ -48,6 +48,16 @@ Ending endingOf(int waitStatus) {
     return {std::nullopt, WTERMSIG(waitStatus)};
 }
 
+// Writes into the pipe until it holds no more.
+void fill(int writeEnd) {
+    const int flags = fcntl(writeEnd, F_GETFL);
+    fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
+    const std::string chunk(4096, 'x');
+    while (write(writeEnd, chunk.data(), chunk.size()) > 0) {
+    }
+    fcntl(writeEnd, F_SETFL, flags);
+}
+
 std::system_error lastError(const std::string& what) {
     return {errno, std::generic_category(), what};
 }
@@ -137,6 +147,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     if (output == Output::readerGone) {
         pipe.close(pipe.readEnd);
     }
+    if (output == Output::fullPipe) {
+        fill(pipe.writeEnd);
+    }
     pid = spawn(arguments, [&] {
         if (output == Output::closed) {
             ::close(STDOUT_FILENO);
@@ -148,7 +161,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
         }
         applyEnvironment(environment);
     });
-    outputFd = pipe.take(pipe.readEnd);
+    (output == Output::fullPipe ? unreadFd : outputFd) = pipe.take(pipe.readEnd);
     if (outputFd >= 0) {
         fcntl(outputFd, F_SETFL, O_NONBLOCK);
     }
@@ -158,8 +171,10 @@ ChildProcess::~ChildProcess() {
     if (running()) {
         stopProcess(pid);
     }
-    if (outputFd >= 0) {
-        close(outputFd);
+    for (const int descriptor : {outputFd, unreadFd}) {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
     }
 }
 

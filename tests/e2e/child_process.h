@@ -54,6 +54,7 @@ enum class Output {
     withErrors,  // the same pipe for standard error too
     closed,      // no descriptor 1 at all
     readerGone,  // a pipe whose reading end is already closed
+    fullPipe,    // a pipe that is full, and whose reader reads nothing
 };
 
 struct ChildProcess {
@@ -82,6 +83,7 @@ struct ChildProcess {
 
     pid_t pid;
     int outputFd = -1;
+    int unreadFd = -1;  // a full pipe's reading end, kept open
     std::string captured;
     std::optional<int> waitStatus;
 };

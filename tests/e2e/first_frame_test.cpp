@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "on_desktop.h"
 
 namespace {
@@ -106,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(X11, StartupFailure, testing::Values(Family::x11),
 INSTANTIATE_TEST_SUITE_P(Windows, StartupFailure, testing::Values(Family::windows),
                          [](const auto&) { return std::string("Wine"); });
 
-// Standard output closed, or a pipe nobody reads: the program runs on just the same.
+// Standard output closed, a pipe nobody reads any more, or a full one that nobody reads: the
+// program runs on just the same, and a close or an end signal ends it as ever.
 class UnwritableOutput : public OnDesktop, public testing::WithParamInterface<Output> {
   protected:
     void SetUp() override { startDesktop(desktopNamed(Family::x11, "Xvfb")); }
@@ -118,9 +121,17 @@ TEST_P(UnwritableOutput, NeitherHangsNorEndsTheProgram) {
     EXPECT_TRUE(closesWithStatusZero());
 }
 
-INSTANTIATE_TEST_SUITE_P(X11, UnwritableOutput, testing::Values(Output::closed, Output::readerGone),
+TEST_P(UnwritableOutput, AnEndSignalEndsTheProgramWithinASecond) {
+    ASSERT_TRUE(start({}, GetParam()));
+    EXPECT_TRUE(endsWithinASecondOf(SIGTERM));
+}
+
+INSTANTIATE_TEST_SUITE_P(X11, UnwritableOutput,
+                         testing::Values(Output::closed, Output::readerGone, Output::fullPipe),
                          [](const auto& info) {
-                             return info.param == Output::closed ? "Closed" : "PipeWithNoReader";
+                             return info.param == Output::closed       ? "Closed"
+                                    : info.param == Output::readerGone ? "PipeWithNoReader"
+                                                                       : "FullPipe";
                          });
 
 // After the window has opened, the desktop resizes it, as a window manager or a browser does:

@@ -1,5 +1,7 @@
 // Windows has one window system, and GLFW reports no lost connection on it.
-#include "app/window_system.h"
+#include "app/desktop/window_system.h"
+
+#include "app/platform.h"
 
 void skipWaylandWhereThereIsNone() {}
 

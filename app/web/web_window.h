@@ -22,6 +22,9 @@ struct GLFWwindow {
 // The page's canvas, for emscripten's HTML5 calls.
 inline constexpr const char* canvasSelector = "#canvas";
 
+// With the window's context current: follows the window's sizes from now on.
+void startFrames(GLFWwindow* window);
+
 // From now on the page's keys, the pointer and the focus reach the window's callbacks.
 void followPageInput(GLFWwindow* window);
 

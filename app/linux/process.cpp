@@ -1,14 +1,15 @@
-// The process layer on POSIX systems: descriptors, SIGPIPE and the end signals.
+// The process layer on Linux: descriptors, SIGPIPE and the end signals.
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <initializer_list>
 
-#include "app/process.h"
+#include "app/platform.h"
 
 namespace {
 
@@ -32,6 +33,23 @@ void keepStandardDescriptorsOpen() {
     }
 }
 
+// A pipe that is full and that nobody reads would hold the first write, the size line, for as
+// long as it stays so: no frame, no close, and no end signal would end the program, since the
+// write starts again after the signal's handler. Standard output on a pipe therefore gets an
+// open file description of its own, which does not wait (the one it shares with the program
+// that started Grainbox stays as it was); a write that does not fit is dropped.
+void neverWaitOnOutput() {
+    struct stat output = {};
+    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode)) {
+        return;
+    }
+    const int own = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own >= 0) {
+        dup2(own, STDOUT_FILENO);
+        close(own);
+    }
+}
+
 void ignoreBrokenPipes() {
     std::signal(SIGPIPE, SIG_IGN);
 }
@@ -50,6 +68,7 @@ void catchEndSignals() {
 
 void startProcess() {
     keepStandardDescriptorsOpen();
+    neverWaitOnOutput();
     ignoreBrokenPipes();
     catchEndSignals();
 }

@@ -1,12 +1,12 @@
-#include "app/frame_loop.h"
+#include "app/desktop/frame_loop.h"
 
 #include <GLFW/glfw3.h>
 
 #include <chrono>
 
+#include "app/desktop/window_system.h"
+#include "app/platform.h"
 #include "app/presentation.h"
-#include "app/process.h"
-#include "app/window_system.h"
 
 bool windowMinimised = false;
 

@@ -1,9 +1,8 @@
-#include "app/window.h"
-
 #include <GLFW/glfw3.h>
 
-#include "app/frame_loop.h"
-#include "app/window_system.h"
+#include "app/desktop/frame_loop.h"
+#include "app/desktop/window_system.h"
+#include "app/platform.h"
 
 GLFWwindow* openFullScreenWindow() {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);

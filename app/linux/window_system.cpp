@@ -1,4 +1,6 @@
 // The window systems of Linux: X11, or Wayland where GLFW has and chooses that backend.
+#include "app/desktop/window_system.h"
+
 #include <GLFW/glfw3.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/window_system.h"
+#include "app/platform.h"
 
 namespace {
 

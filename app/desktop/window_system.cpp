@@ -1,5 +1,5 @@
 // What every window system needs alike.
-#include "app/window_system.h"
+#include "app/desktop/window_system.h"
 
 #include <GLFW/glfw3.h>
 

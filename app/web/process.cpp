@@ -3,7 +3,7 @@
 // message is shown on the page, in place of the picture.
 #include <emscripten/emscripten.h>
 
-#include "app/process.h"
+#include "app/platform.h"
 
 namespace {
 

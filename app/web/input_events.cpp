@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/web_window.h"
+#include "app/web/web_window.h"
 
 namespace {
 

@@ -1,12 +1,8 @@
 #pragma once
-// Which window system GLFW talks to, and what only that window system needs: the program
-// runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for both.
-
-#include <string>
-
-// Before glfwInit: where there is no Wayland session to connect to at all, GLFW 3.4 goes
-// straight to X11 instead of trying Wayland first and printing an error on the terminal.
-void skipWaylandWhereThereIsNone();
+// What the desktop needs of its operating system's window systems, besides the calls of
+// app/platform.h: the program runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for
+// both, or for Windows. linux/window_system.cpp and windows/window_system.cpp supply the first
+// and the last of these calls; window_system.cpp here the others.
 
 // After glfwInit: whether GLFW's Wayland backend runs.
 bool onWayland();
@@ -36,7 +32,3 @@ WindowSize fullScreenWindowSize(GLFWmonitor* monitor);
 // X11 they match the window's class, "Grainbox", against the entry's StartupWMClass instead.
 // GLFW 3.3 has no such hint and ignores it; Windows has nothing to tie.
 void nameTheWindowAfterItsMenuEntry();
-
-// A line saying why the window system ended the connection (a Wayland compositor rejecting the
-// window, say), or empty while it is open. GLFW reports a lost connection as a close request.
-std::string lostConnection();

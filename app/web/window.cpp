@@ -6,10 +6,9 @@
 
 #include <cmath>
 
-#include "app/frame_loop.h"
+#include "app/platform.h"
 #include "app/presentation.h"
-#include "app/web_window.h"
-#include "app/window.h"
+#include "app/web/web_window.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ GLFWwindow* openFullScreenWindow() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &canvasWindow, EM_FALSE,
                                    viewportResized);
     followPageInput(&canvasWindow);
-    startFrames(&canvasWindow, nullptr);
+    startFrames(&canvasWindow);
     return &canvasWindow;
 }
 

@@ -9,9 +9,9 @@
 #define GLFW_INCLUDE_NONE
 #include <GLES2/gl2.h>
 
-#include "app/frame_loop.h"
+#include "app/platform.h"
 #include "app/presentation.h"
-#include "app/web_window.h"
+#include "app/web/web_window.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ EM_BOOL visibilityChanged(int /*eventType*/, const EmscriptenVisibilityChangeEve
 
 }  // namespace
 
-void startFrames(GLFWwindow* window, GLFWmonitor* /*monitor*/) {
+void startFrames(GLFWwindow* window) {
     followWindowSizes(window);
 }
 

@@ -5,6 +5,8 @@
 // and samples that texel at its centre: a texture coordinate interpolated across the rectangle
 // would choose by itself which cell a pixel on a cell's edge shows.
 #define GLFW_INCLUDE_NONE
+#include "app/presentation.h"
+
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -13,9 +15,8 @@
 #include <iostream>
 #include <string>
 
-#include "app/presentation.h"
-#include "app/process.h"
-#include "app/web_window.h"
+#include "app/platform.h"
+#include "app/web/web_window.h"
 
 namespace {
 
