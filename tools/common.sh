@@ -7,6 +7,10 @@
 # install_missing PACKAGE...
 #                      installs, with apt-get, those of the Debian packages that are not
 #                      installed yet; touches apt not at all when all of them are
+# install_build_depends [PROFILE]
+#                      installs what the Build-Depends of packaging/debian/control name that is
+#                      not installed yet, with the build profile given (nocheck: without what
+#                      only the tests need); touches apt not at all when nothing is missing
 # apt_quietly ARGUMENTS...
 #                      apt-get ARGUMENTS as root, without questions, its output shown only when
 #                      it fails
@@ -58,6 +62,17 @@ install_missing() {
     as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
     as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+}
+
+install_build_depends() {
+    local profile=()
+    [ $# -eq 0 ] || profile=(-P "$1")
+    install_missing dpkg-dev  # dpkg-checkbuilddeps
+    dpkg-checkbuilddeps "${profile[@]}" packaging/debian/control 2>/dev/null && return
+    echo "Installing the Build-Depends of packaging/debian/control${1:+ (build profile $1)}"
+    as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq "${profile[@]}" ./packaging
 }
 
 apt_quietly() {

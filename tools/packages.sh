@@ -1,16 +1,13 @@
 # The Debian packages each purpose needs, one list a purpose, sourced through tools/common.sh.
-# A script installs the lists of what it does with install_missing.
+# A script installs the lists of what it does with install_missing. What the program's build
+# and its unit and end-to-end tests need is no list here but the Build-Depends of
+# packaging/debian/control, which install_build_depends installs.
 
-# Building the program, and running it on any machine (Mesa's software drivers).
-program_packages=(cmake g++ make libglfw3-dev libgl-dev libopengl-dev libhwy-dev libgl1-mesa-dri)
-# The unit tests, the benchmark and the format check of the test build.
-test_packages=(googletest libgtest-dev libbenchmark-dev clang-format-19)
-# The end-to-end tests on private X servers, with and without a window manager.
-e2e_packages=(xvfb xserver-xorg-core xserver-xorg-video-dummy openbox
-    libx11-dev libxtst-dev libxrandr-dev libpng-dev)
-# The Debian packages: their build (the Build-Depends but those of the tests), and their checks,
-# the autopkgtest's and the metainfo's included.
-deb_packages=(dpkg-dev debhelper librsvg2-bin)
+# Running the program on any machine: Mesa's software drivers.
+run_packages=(libgl1-mesa-dri)
+# The format check of the test build: the one clang-format that Debian 12 and 13 both have.
+format_packages=(clang-format-19)
+# The checks of the Debian packages, the autopkgtest's and the metainfo's included.
 deb_check_packages=(lintian man-db binutils desktop-file-utils file devscripts appstream
     python3-xlib xauth xvfb)
 # GLFW's other builds: 3.4 built from source; the Wayland compositors with their session.
@@ -34,4 +31,4 @@ chroot_packages=(mmdebstrap)
 # The ARM cross-build and its emulator.
 arm64_packages=(cmake make g++-aarch64-linux-gnu qemu-user-static mmdebstrap)
 # The simulation and the rendering with their unit tests, built again with materials added.
-materials_packages=(cmake make g++ libhwy-dev googletest libgtest-dev git python3)
+materials_packages=(git python3)
