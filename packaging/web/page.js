@@ -62,16 +62,22 @@ const grainboxPage = (() => {
         showFailure(`Grainbox could not be downloaded: ${file} did not come.`, status);
     };
 
+    // The scripts, one after the other: the WebAssembly, then the program that runs it.
+    const load = (files) => {
+        const script = document.createElement('script');
+        script.src = files[0];
+        script.onerror = () => downloadFailed(files[0]);
+        if (files.length > 1) script.onload = () => load(files.slice(1));
+        document.body.appendChild(script);
+    };
+
     const start = () => {
         const blocked = obstacle();
         if (blocked) {
             showFailure(...blocked);
             return;
         }
-        const program = document.createElement('script');
-        program.src = 'grainbox.js';
-        program.onerror = () => downloadFailed('grainbox.js');
-        document.body.appendChild(program);
+        load(['grainbox-wasm.js', 'grainbox.js']);
     };
 
     return { start, showFailure, showProgramFailure };
