@@ -19,7 +19,8 @@
 //   --no-simd         makes WebAssembly refuse every module with SIMD, as a browser without it
 //                     does (no current browser can turn it off);
 //   --broken-shaders  has WebGL say that every shader failed to compile.
-// Diagnostics go to standard error.
+// GRAINBOX_FIREFOX names another Firefox than /usr/bin/firefox-esr; ESR 140 is the oldest that
+// the tests have passed on. Diagnostics go to standard error.
 import { spawn, spawnSync } from 'node:child_process';
 import { cpSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -33,7 +34,7 @@ import { startStaticServer } from '../../packaging/web/static_server.mjs';
 
 const browsers = {
     chromium: '/usr/bin/chromium',
-    firefox: '/usr/bin/firefox-esr',
+    firefox: process.env.GRAINBOX_FIREFOX ?? '/usr/bin/firefox-esr',
 };
 
 // The site is served under a path of its own, as a host or a portal would serve it.
@@ -144,7 +145,7 @@ async function launchBrowser(options) {
 }
 
 // The page and what it did since it was opened.
-const state = { page: null, other: null, base: '', url: '', consoleLines: [], foreign: [] };
+const state = { page: null, other: null, base: '', url: '', foreign: [] };
 
 // WebGL as a driver with a broken shader compiler gives it: every shader failed, with a log.
 function breakShaders() {
@@ -164,18 +165,50 @@ function refuseSimd() {
     WebAssembly.validate = (bytes) => !hasVectors(bytes) && validate(bytes);
 }
 
+// Until the page's condition holds, asked every 50 ms: puppeteer's waitForFunction makes its
+// test with Function(), which Firefox ESR 140 refuses under the page's own CSP.
+async function waitUntil(page, condition, seconds, ...values) {
+    const end = Date.now() + seconds * 1000;
+    while (!(await page.evaluate(condition, ...values))) {
+        if (Date.now() > end) throw new Error(`the page did not meet ${condition} in ${seconds} s`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+}
+
+// Puppeteer sets the screen's orientation with the viewport, which Firefox ESR 140 does not
+// know ("unknown command"); the viewport's size and pixel ratio, all that the tests use, are
+// then set all the same, and checked here.
+async function setViewport(page, width, height, scale) {
+    try {
+        await page.setViewport({ width, height, deviceScaleFactor: scale });
+    } catch (error) {
+        if (!/setScreenOrientationOverride/.test(error.message) || !/unknown command/.test(error.message)) {
+            throw error;
+        }
+        await waitUntil(page, (w, h, s) => innerWidth === w && innerHeight === h && devicePixelRatio === s,
+                        10, width, height, scale);
+    }
+}
+
+// What the page's scripts log with console.log, kept by the page, as the browsers' console
+// events cannot tell it from the browser's own warnings about the page (its GPU's, say) alike:
+// Firefox ESR 140 gives a script's message neither a stack nor a place.
+function keepLogs() {
+    const lines = [];
+    Object.defineProperty(window, 'grainboxTestLog', { value: lines });
+    const log = console.log;
+    console.log = function (...values) {
+        lines.push(values.map(String).join(' '));
+        return log.apply(this, values);
+    };
+}
+
 async function openPage(browser, options) {
     const page = await browser.newPage();
-    await page.setViewport({ width: options.width, height: options.height, deviceScaleFactor: options.scale });
+    await setViewport(page, options.width, options.height, options.scale);
     if (options.brokenShaders) await page.evaluateOnNewDocument(breakShaders);
     if (!options.simd) await page.evaluateOnNewDocument(refuseSimd);
-    page.on('console', (message) => {
-        // Only what a script logged, which has a stack: not the browser's own warnings about
-        // the page (its GPU's, say), which Chromium also gives a stack.
-        if (message.type() === 'log' && message.stackTrace().length > 0) {
-            state.consoleLines.push(message.text());
-        }
-    });
+    await page.evaluateOnNewDocument(keepLogs);
     page.on('request', (request) => {
         const url = request.url();
         if (!url.startsWith(state.base) && !/^(data|blob|about):/.test(url)) state.foreign.push(url);
@@ -189,7 +222,6 @@ let browser;
 const commands = {
     environment: async () => 'ok',
     open: async () => {
-        state.consoleLines = [];
         state.foreign = [];
         await state.page.goto(state.url, { waitUntil: 'load' });
         return 'ok';
@@ -228,17 +260,15 @@ const commands = {
     resize: async (width, height) => {
         const [W, H] = [Number(width), Number(height)];
         if (!(W > 0 && H > 0)) throw new Error('resize needs a width and a height');
-        await state.page.setViewport({ width: Math.round(W / options.scale),
-                                       height: Math.round(H / options.scale),
-                                       deviceScaleFactor: options.scale });
+        await setViewport(state.page, Math.round(W / options.scale), Math.round(H / options.scale),
+                          options.scale);
         return 'ok';
     },
     // Another tab in front hides the page's tab, as the user's switching tabs does.
     minimise: async () => {
         if (!state.other) state.other = await browser.newPage();
         await state.other.bringToFront();
-        await state.page.waitForFunction(() => document.visibilityState === 'hidden',
-                                         { polling: 50, timeout: 60000 });
+        await waitUntil(state.page, () => document.visibilityState === 'hidden', 60);
         return 'ok';
     },
     // The browser's own frames, counted in the tab in front: while the page's tab is hidden,
@@ -268,8 +298,7 @@ const commands = {
             await state.other.close();
             state.other = null;
         }
-        await state.page.waitForFunction(() => document.visibilityState === 'visible',
-                                         { polling: 50, timeout: 60000 });
+        await waitUntil(state.page, () => document.visibilityState === 'visible', 60);
         return 'ok';
     },
     // The context lost, as after a GPU reset or when a mobile browser drops a background tab's,
@@ -321,7 +350,10 @@ const commands = {
         const text = await state.page.evaluate(() => document.body.innerText);
         return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
     },
-    console: async () => `ok ${state.consoleLines.join('\\n')}`.trimEnd(),
+    console: async () => {
+        const lines = await state.page.evaluate(() => window.grainboxTestLog ?? []);
+        return `ok ${lines.join('\\n')}`.trimEnd();
+    },
 };
 
 let stopping = null;
