@@ -3,7 +3,10 @@
 // top-left corner, as large as the picture at its scale (app/zoom.h). Each device pixel works
 // out the cell under its centre itself, in whole numbers, which a 32-bit float holds exactly,
 // and samples that texel at its centre: a texture coordinate interpolated across the rectangle
-// would choose by itself which cell a pixel on a cell's edge shows.
+// would choose by itself which cell a pixel on a cell's edge shows. The pixel comes from a
+// position interpolated across the rectangle, never from gl_FragCoord, which WebGL 1 gives at
+// medium precision only: as a 16-bit float (WebKit's, and many a phone's), it cannot tell the
+// centres of pixels 1027 and 1028 apart.
 #define GLFW_INCLUDE_NONE
 #include "app/presentation.h"
 
@@ -23,8 +26,11 @@ namespace {
 constexpr const char* vertexShader = R"(
 attribute vec2 corner;  // (0, 0) the top-left corner of the picture, (1, 1) the bottom-right
 uniform vec2 size;      // the picture's size in clip coordinates
+uniform vec2 pixels;    // and in pixels
+varying vec2 pixel;     // the place in pixels from the top-left corner
 void main() {
     gl_Position = vec4(-1.0 + corner.x * size.x, 1.0 - corner.y * size.y, 0.0, 1.0);
+    pixel = corner * pixels;
 }
 )";
 
@@ -37,7 +43,7 @@ precision mediump float;
 uniform sampler2D picture;
 uniform vec2 cells;        // the world's size in cells
 uniform vec2 scale;        // the scale as a fraction: cells, then twice the pixels they cover
-uniform float height;      // the framebuffer's height in pixels
+varying vec2 pixel;        // a pixel's centre, p + 0.5, within rounding
 // floor((2p + 1) x cells / (2 x pixels)) for pixel p of one axis, given 2p + 1: the quotient of
 // the float division corrected by products that are exact.
 float cellAt(float twicePixelCentre) {
@@ -51,8 +57,8 @@ float cellAt(float twicePixelCentre) {
     return cell;
 }
 void main() {
-    // gl_FragCoord is the pixel's centre, its y counted from the bottom.
-    vec2 cell = vec2(cellAt(2.0 * gl_FragCoord.x), cellAt(2.0 * (height - gl_FragCoord.y)));
+    vec2 twiceCentre = 2.0 * floor(pixel) + 1.0;
+    vec2 cell = vec2(cellAt(twiceCentre.x), cellAt(twiceCentre.y));
     gl_FragColor = texture2D(picture, (cell + 0.5) / cells);
 }
 )";
@@ -69,7 +75,7 @@ struct Drawing {
     GLint size = -1;
     GLint cells = -1;
     GLint scale = -1;
-    GLint height = -1;
+    GLint pixels = -1;
 };
 Drawing drawing;
 
@@ -130,7 +136,7 @@ void prepare(const PixelBuffer& buffer) {
     drawing.size = glGetUniformLocation(program, "size");
     drawing.cells = glGetUniformLocation(program, "cells");
     drawing.scale = glGetUniformLocation(program, "scale");
-    drawing.height = glGetUniformLocation(program, "height");
+    drawing.pixels = glGetUniformLocation(program, "pixels");
 
     GLuint vertices = 0;
     glGenBuffers(1, &vertices);
@@ -176,12 +182,13 @@ void presentFrame(const PixelBuffer& buffer) {
     }
     glViewport(0, 0, framebufferWidth, framebufferHeight);
     const PictureScale scale = pictureScale(windowSizes);
-    glUniform2f(drawing.size,
-                2.0f * float(pixelsShowing(scale, buffer.w)) / float(framebufferWidth),
-                2.0f * float(pixelsShowing(scale, buffer.h)) / float(framebufferHeight));
+    const float pixelsWide = float(pixelsShowing(scale, buffer.w));
+    const float pixelsHigh = float(pixelsShowing(scale, buffer.h));
+    glUniform2f(drawing.size, 2.0f * pixelsWide / float(framebufferWidth),
+                2.0f * pixelsHigh / float(framebufferHeight));
+    glUniform2f(drawing.pixels, pixelsWide, pixelsHigh);
     glUniform2f(drawing.cells, float(buffer.w), float(buffer.h));
     glUniform2f(drawing.scale, float(scale.cells), 2.0f * float(scale.pixels));
-    glUniform1f(drawing.height, float(framebufferHeight));
     // A row of 480 RGB pixels is 1440 bytes, a multiple of the default row alignment of 4.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, buffer.w, buffer.h, GL_RGB, GL_UNSIGNED_BYTE,
                     buffer.data.get());
