@@ -3,5 +3,6 @@
 // start (packaging/web/page.js).
 Module['canvas'] = document.getElementById('canvas');
 Module['showFailure'] = (message) => grainboxPage.showProgramFailure(message);
+Module['onRuntimeInitialized'] = () => grainboxPage.started();
 // A browser that cannot compile or run the WebAssembly.
 Module['onAbort'] = (what) => grainboxPage.showFailure('The browser cannot run Grainbox.', String(what));

@@ -80,6 +80,11 @@ const grainboxPage = (() => {
         load(['grainbox-wasm.js', 'grainbox.js']);
     };
 
-    return { start, showFailure, showProgramFailure };
+    // The program runs: the loading line goes, for a screen reader too.
+    const started = () => {
+        element('loading').hidden = true;
+    };
+
+    return { start, started, showFailure, showProgramFailure };
 })();
 grainboxPage.start();

@@ -37,6 +37,7 @@ TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
     EXPECT_EQ(program->output(), sizeLine);
     if (row.offers & browser) {
         EXPECT_EQ(desktop.foreignRequests(), "") << "requests that left the page's origin";
+        EXPECT_EQ(desktop.pageText(), "") << "no words on the page once it runs";
     }
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());
