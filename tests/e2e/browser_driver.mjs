@@ -1,10 +1,11 @@
 // The browser as a desktop for the end-to-end tests: serves Grainbox's site on 127.0.0.1 and
 // drives its page in headless Chromium or Firefox ESR (Debian's own; puppeteer never fetches
-// a browser) with real input events, speaking the harness's driver protocol on standard input
-// and output, one command and one answer a line. Firefox draws WebGL only on an X display, so
-// for Firefox a private Xvfb is started and stopped with it.
+// a browser), or in WebKit (WebKitGTK's MiniBrowser through WebKitWebDriver: webkit_page.mjs),
+// with real input events, speaking the harness's driver protocol on standard input and output,
+// one command and one answer a line. Firefox and WebKit draw WebGL only on an X display, so for
+// them a private Xvfb is started and stopped with the driver.
 //
-//   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox] [--width 1920]
+//   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox|webkit] [--width 1920]
 //                           [--height 1080] [--scale 1] [--no-webgl] [--from-file]
 //                           [--csp POLICY] [--without FILE] [--no-simd] [--broken-shaders]
 //
@@ -19,6 +20,9 @@
 //   --no-simd         makes WebAssembly refuse every module with SIMD, as a browser without it
 //                     does (no current browser can turn it off);
 //   --broken-shaders  has WebGL say that every shader failed to compile.
+// WebDriver runs no script of the driver's before the page's own, which --no-simd and
+// --broken-shaders need: they are for Chromium and Firefox. WebKitGTK's device pixel ratio is a
+// whole number, and WebKit has no hidden tab, focus elsewhere, finger or pen to give.
 // GRAINBOX_FIREFOX names another Firefox than /usr/bin/firefox-esr; ESR 140 is the oldest that
 // the tests have passed on. Diagnostics go to standard error.
 import { spawn, spawnSync } from 'node:child_process';
@@ -31,10 +35,12 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { startStaticServer } from '../../packaging/web/static_server.mjs';
+import { hookPages, launchWebKit, miniBrowser } from './webkit_page.mjs';
 
 const browsers = {
     chromium: '/usr/bin/chromium',
     firefox: process.env.GRAINBOX_FIREFOX ?? '/usr/bin/firefox-esr',
+    webkit: miniBrowser,
 };
 
 // The site is served under a path of its own, as a host or a portal would serve it.
@@ -71,6 +77,9 @@ function parseOptions(argv) {
     }
     if (!options.site) throw new Error('--site ZIP-OR-FOLDER is needed');
     if (!(options.browser in browsers)) throw new Error(`no browser ${options.browser}`);
+    if (options.browser === 'webkit' && (options.brokenShaders || !options.simd)) {
+        throw new Error('--broken-shaders and --no-simd need Chromium or Firefox');
+    }
     return options;
 }
 
@@ -97,7 +106,7 @@ function siteFolder(site, without) {
     return folder;
 }
 
-// A private X server for Firefox's WebGL; it writes its display number to the descriptor
+// A private X server for the WebGL of Firefox and WebKit; it writes its display number to the descriptor
 // given with -displayfd once it accepts connections.
 function startXvfb() {
     return new Promise((resolve, reject) => {
@@ -114,7 +123,22 @@ function startXvfb() {
     });
 }
 
+// WebKit's first window is the page's; each further page is a window of its own.
+async function launchWebKitBrowser(options) {
+    const webkit = await launchWebKit({ display: await startXvfb(), width: options.width,
+                                        height: options.height, scale: options.scale,
+                                        webgl: options.webgl });
+    let first = webkit.page;
+    const newPage = async () => {
+        const page = first ?? await webkit.newPage();
+        first = null;
+        return page;
+    };
+    return { newPage, requests: webkit.requests, close: webkit.close, process: () => null };
+}
+
 async function launchBrowser(options) {
+    if (options.browser === 'webkit') return launchWebKitBrowser(options);
     const userDataDir = temporaryFolder('profile');
     if (options.browser === 'firefox') {
         const display = await startXvfb();
@@ -145,7 +169,7 @@ async function launchBrowser(options) {
 }
 
 // The page and what it did since it was opened.
-const state = { page: null, other: null, base: '', url: '', foreign: [] };
+const state = { page: null, other: null, base: '', url: '', requested: [], requestsBefore: 0 };
 
 // WebGL as a driver with a broken shader compiler gives it: every shader failed, with a log.
 function breakShaders() {
@@ -206,12 +230,13 @@ function keepLogs() {
 async function openPage(browser, options) {
     const page = await browser.newPage();
     await setViewport(page, options.width, options.height, options.scale);
+    if (options.browser === 'webkit') return page;  // which keeps its console itself
     if (options.brokenShaders) await page.evaluateOnNewDocument(breakShaders);
     if (!options.simd) await page.evaluateOnNewDocument(refuseSimd);
     await page.evaluateOnNewDocument(keepLogs);
     page.on('request', (request) => {
         const url = request.url();
-        if (!url.startsWith(state.base) && !/^(data|blob|about):/.test(url)) state.foreign.push(url);
+        state.requested.push(url);
     });
     return page;
 }
@@ -222,7 +247,8 @@ let browser;
 const commands = {
     environment: async () => 'ok',
     open: async () => {
-        state.foreign = [];
+        state.requested = [];
+        state.requestsBefore = browser.requests?.().length ?? 0;
         await state.page.goto(state.url, { waitUntil: 'load' });
         return 'ok';
     },
@@ -302,17 +328,21 @@ const commands = {
         return 'ok';
     },
     // The context lost, as after a GPU reset or when a mobile browser drops a background tab's,
-    // and given back, through WebGL's own extension for it.
+    // and given back, through WebGL's own extension for it; each answered once the context says
+    // so. (What a lost context shows is the browser's: WebKit keeps showing its last frame.)
     'lose-context': async () => {
         await state.page.evaluate(() => {
-            window.grainboxLoseContext = document.getElementById('canvas').getContext('webgl')
-                .getExtension('WEBGL_lose_context');
+            window.grainboxContext = document.getElementById('canvas').getContext('webgl');
+            // A lost context gives no extensions: the one that will give it back is kept.
+            window.grainboxLoseContext = window.grainboxContext.getExtension('WEBGL_lose_context');
             window.grainboxLoseContext.loseContext();
         });
+        await waitUntil(state.page, () => window.grainboxContext.isContextLost(), 10);
         return 'ok';
     },
     'restore-context': async () => {
         await state.page.evaluate(() => window.grainboxLoseContext.restoreContext());
+        await waitUntil(state.page, () => !window.grainboxContext.isContextLost(), 10);
         return 'ok';
     },
     // A finger on a touch screen: start, move and end, at screen pixels.
@@ -344,17 +374,28 @@ const commands = {
         await focus.close();
         return 'ok';
     },
-    requests: async () => ['ok', ...state.foreign].join(' '),
+    // What the page asked for since it was opened from elsewhere than its own site.
+    requests: async () => {
+        const requested = browser.requests?.().slice(state.requestsBefore) ?? state.requested;
+        const foreign = requested.filter((url) => !url.startsWith(state.base) &&
+                                                  !/^(data|blob|about):/.test(url));
+        return ['ok', ...foreign].join(' ');
+    },
     // The body's rendered text: hidden elements and the canvas have none.
     text: async () => {
         const text = await state.page.evaluate(() => document.body.innerText);
         return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
     },
     console: async () => {
-        const lines = await state.page.evaluate(() => window.grainboxTestLog ?? []);
+        const lines = await (state.page.consoleLines?.() ??
+                             state.page.evaluate(() => window.grainboxTestLog ?? []));
         return `ok ${lines.join('\\n')}`.trimEnd();
     },
 };
+
+// What WebKitGTK under WebDriver cannot give, refused rather than done otherwise.
+const notOnWebKit = { minimise: 'hidden tab', restore: 'hidden tab', blur: 'focus elsewhere',
+                      touch: 'finger: it takes one as a mouse', pen: 'pen' };
 
 let stopping = null;
 
@@ -383,6 +424,7 @@ async function run() {
     try {
         options = parseOptions(process.argv.slice(2));
         const folder = siteFolder(options.site, options.without);
+        if (options.browser === 'webkit' && options.fromFile) hookPages(folder);
         const headers = options.csp ? { 'Content-Security-Policy': options.csp } : {};
         const { server, url } = await startStaticServer(folder, { sitePath, headers });
         started.server = server;
@@ -408,6 +450,9 @@ async function run() {
         let answer;
         try {
             if (!(name in commands)) throw new Error(`unknown command ${name}`);
+            if (options.browser === 'webkit' && name in notOnWebKit) {
+                throw new Error(`WebKitGTK gives no ${notOnWebKit[name]}`);
+            }
             answer = await commands[name](...args);
         } catch (error) {
             answer = `error ${error.message.split('\n')[0]}`;

@@ -346,10 +346,10 @@ std::vector<DesktopRow> allDesktops() {
     const PageOptions fromFile = pageWith([](PageOptions& page) { page.fromFile = true; });
     const PageOptions underStrictCsp = pageWith([](PageOptions& page) { page.csp = strictCsp; });
     const DesktopRow browsers[] = {
-        browserRow(
-            "Chromium", "chromium",
-            page | keyboard | everyTool | browser | resizing | leavingPage | contextLoss | touch,
-            full, 1),
+        browserRow("Chromium", "chromium",
+                   page | keyboard | everyTool | browser | tabs | resizing | leavingPage |
+                       contextLoss | touch,
+                   full, 1),
         // The unpacked zip's index.html opened as a file, and the site under a host's policy.
         browserRow("ChromiumFromFile", "chromium", picture, full, 1, fromFile),
         browserRow("ChromiumUnderStrictCsp", "chromium", picture, full, 1, underStrictCsp),
@@ -364,9 +364,15 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("Chromium1096x616At1_75", "chromium", smallPage, {1096, 616}, 1.75),
         browserRow("Chromium1440x789At2", "chromium", smallPage, {1440, 789}, 2),
         browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
-        browserRow("Firefox", "firefox", page | keyboard | browser | contextLoss, full, 1),
+        browserRow("Firefox", "firefox", page | keyboard | browser | tabs | contextLoss, full, 1),
         browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
         browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
+        // Safari's engine, as WebKitGTK: whole pixel ratios only, no hidden tab, no finger.
+        browserRow("WebKit", "webkit", page | keyboard | browser | contextLoss, full, 1),
+        browserRow("WebKitFromFile", "webkit", picture, full, 1, fromFile),
+        browserRow("WebKitUnderStrictCsp", "webkit", picture, full, 1, underStrictCsp),
+        browserRow("WebKit1366x768", "webkit", smallPage, small, 1),
+        browserRow("WebKit960x540At2", "webkit", smallPage, {960, 540}, 2),
     };
     rows.insert(rows.end(), std::begin(browsers), std::end(browsers));
     return rows;

@@ -112,7 +112,8 @@ enum Offers : unsigned {
     hiding = 1u << 7,         // the window put where it may not draw (Desktop::hide)
     modeSwitching = 1u << 8,  // a monitor whose mode the program switches (Desktop::monitorMode)
     resizing = 1u << 9,       // the window resized after it has opened
-    browser = 1u << 10,       // a page: its text, requests, focus and hidden tab
+    browser = 1u << 10,       // a page: its text and the requests it makes
+    tabs = 1u << 17,          // the page's focus lost and its tab hidden
     leavingPage = 1u << 11,   // a pointer that leaves the page (Firefox's remote protocol has none)
     cellEdges = 1u << 12,     // the brush pointed at the edge pixels of cells, at a ratio of pixels
                               // to screen units that is no whole number

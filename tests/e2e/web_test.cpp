@@ -88,10 +88,11 @@ TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
                                   << " while the tab was hidden";
 }
 
-INSTANTIATE_ON_EVERY_FAMILY(InTheBrowser, rowsOffering(browser), DesktopName());
+INSTANTIATE_ON_EVERY_FAMILY(InTheBrowser, rowsOffering(tabs), DesktopName());
 
 // The WebGL context lost, as after a GPU reset, and given back: the page takes the loss, makes
-// its WebGL objects again, and shows the world as it was, which then moves on.
+// its WebGL objects again, and draws the world as it was, which then moves on. (While the
+// context is lost, the browser shows what it will: WebKit its last frame, others nothing.)
 class ContextLoss : public InTheBrowser {};
 
 TEST_P(ContextLoss, TheWorldShowsAgainWhenTheContextComesBack) {
@@ -99,15 +100,11 @@ TEST_P(ContextLoss, TheWorldShowsAgainWhenTheContextComesBack) {
     tapKey(Key::digit3);
     ASSERT_TRUE(stonePaintedByAClickAt(100, 100));
     desktop.loseContext();
-    EXPECT_TRUE(screenShows([](const Screenshot& screen) { return !firstFrameShown(screen); },
-                            "the picture gone with the context"));
     desktop.restoreContext();
-    EXPECT_TRUE(screenShows(
-        [](const Screenshot& screen) {
-            return firstFrameShown(screen) && stoneSquareOnlyAround(screen, 100, 100);
-        },
-        "the world with its Stone square once the context came back"));
     EXPECT_TRUE(stonePaintedByAClickAt(300, 100)) << "no frames after the context came back";
+    const Screenshot screen = grab();
+    EXPECT_TRUE(firstFrameShown(screen) && stoneSquareOnlyAround(screen, 100, 100))
+        << "the world before the loss is not shown";
 }
 
 INSTANTIATE_ON_EVERY_FAMILY(ContextLoss, rowsOffering(contextLoss), DesktopName());
@@ -173,6 +170,9 @@ const Failure failures[] = {
      "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
      "creation failed"},
     {"FirefoxWithoutWebGL", "firefox", pageWith([](PageOptions& page) { page.webgl = false; }),
+     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
+     "creation failed"},
+    {"WebKitWithoutWebGL", "webkit", pageWith([](PageOptions& page) { page.webgl = false; }),
      "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
      "creation failed"},
     {"ChromiumWithoutSimd", "chromium", pageWith([](PageOptions& page) { page.simd = false; }),
