@@ -22,9 +22,8 @@ WindowSize fullScreenWindowSize(GLFWmonitor* monitor) {
         // The mode counts pixels; a scaled output has as many units as pixels over its scale.
         float scaleX = 1, scaleY = 1;
         glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
-        size.width = std::min(size.width, static_cast<int>(mode->width / std::max(1.0f, scaleX)));
-        size.height =
-            std::min(size.height, static_cast<int>(mode->height / std::max(1.0f, scaleY)));
+        size.width = static_cast<int>(mode->width / std::max(1.0f, scaleX));
+        size.height = static_cast<int>(mode->height / std::max(1.0f, scaleY));
     }
     return size;
 }

@@ -22,9 +22,10 @@ struct WindowSize {
 };
 
 // Before the window is made: 1920 by 1080, or under Wayland the monitor's own size in screen
-// units where that is smaller. X11 and Windows give a full-screen window the monitor's mode
-// nearest to what it asks for, while a Wayland compositor ends the connection of a client whose
-// full-screen surface is larger than its output.
+// units. X11 and Windows give a full-screen window the monitor's mode nearest to what it asks
+// for. A Wayland compositor gives it the output's size whatever it asks: it ends the connection
+// of a client whose full-screen surface is larger than its output, and centres a first frame
+// that is smaller, where mutter under load then keeps the window for good.
 WindowSize fullScreenWindowSize(GLFWmonitor* monitor);
 
 // Before the window is made: the window's Wayland app id, the name of the installed menu entry
