@@ -51,18 +51,26 @@ INSTANTIATE_ON_EVERY_FAMILY(FirstFrame, rowsOffering(picture), DesktopName());
 // that is no whole number: the first frame shows the whole world, every device pixel the cell
 // under its centre, and the brush paints under the pointer where the picture at four units a
 // cell would leave the cells out of the window.
-class SmallerWindow : public OnEachDesktop {};
+class SmallerWindow : public OnEachDesktop {
+  protected:
+    // Stone chosen and painted with a click on cell (400, 255), which the picture at four
+    // units a cell leaves out of a smaller window.
+    testing::AssertionResult stonePaintedNearTheBottomRight() {
+        tapKey(Key::digit3);
+        holdLeftButtonOnCell(400, 255);
+        const testing::AssertionResult painted = screenShows(
+            [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
+            "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them");
+        releaseLeftButton();
+        return painted;
+    }
+};
 
 TEST_P(SmallerWindow, ShowsTheWholeWorldAndPaintsUnderThePointer) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
     if (row.offers & pointer) {
-        tapKey(Key::digit3);
-        holdLeftButtonOnCell(400, 255);
-        EXPECT_TRUE(screenShows(
-            [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
-            "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them"));
-        releaseLeftButton();
+        EXPECT_TRUE(stonePaintedNearTheBottomRight());
     }
     EXPECT_EQ(program->output(), sizeLine);
     if (row.offers & userClose) {
@@ -139,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(X11, UnwritableOutput,
 // to a size that holds the world at fewer than four screen units a cell, and back. The picture
 // follows at once, the whole world from the window's top-left corner, and the brush paints
 // under the pointer, also where the picture at four units a cell would not reach.
-class ResizedWindow : public OnEachDesktop {};
+class ResizedWindow : public SmallerWindow {};
 
 TEST_P(ResizedWindow, ShowsTheWholeWorldAtEverySizeAndPaintsUnderThePointer) {
     ASSERT_TRUE(start());
@@ -147,12 +155,7 @@ TEST_P(ResizedWindow, ShowsTheWholeWorldAtEverySizeAndPaintsUnderThePointer) {
     const ScreenSize opened = window;
     resizeWindow({1366, 768});
     EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)));
-    tapKey(Key::digit3);
-    holdLeftButtonOnCell(400, 255);
-    EXPECT_TRUE(screenShows(
-        [](const Screenshot& screen) { return stoneSquareOnlyAround(screen, 400, 255); },
-        "Stone on cells 398 to 402 of rows 253 to 257 and nowhere around them"));
-    releaseLeftButton();
+    EXPECT_TRUE(stonePaintedNearTheBottomRight());
     resizeWindow(opened);
     EXPECT_TRUE(screenShows(
         [](const Screenshot& screen) {

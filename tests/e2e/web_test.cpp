@@ -165,16 +165,15 @@ TEST_P(CannotStart, ThePageSaysWhy) {
     EXPECT_EQ(text.find("Loading"), std::string::npos) << "the page still says it is loading";
 }
 
+const PageOptions withoutWebGL = pageWith([](PageOptions& page) { page.webgl = false; });
+constexpr char needsWebGL[] =
+    "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
+    "creation failed";
+
 const Failure failures[] = {
-    {"ChromiumWithoutWebGL", "chromium", pageWith([](PageOptions& page) { page.webgl = false; }),
-     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
-     "creation failed"},
-    {"FirefoxWithoutWebGL", "firefox", pageWith([](PageOptions& page) { page.webgl = false; }),
-     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
-     "creation failed"},
-    {"WebKitWithoutWebGL", "webkit", pageWith([](PageOptions& page) { page.webgl = false; }),
-     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
-     "creation failed"},
+    {"ChromiumWithoutWebGL", "chromium", withoutWebGL, needsWebGL},
+    {"FirefoxWithoutWebGL", "firefox", withoutWebGL, needsWebGL},
+    {"WebKitWithoutWebGL", "webkit", withoutWebGL, needsWebGL},
     {"ChromiumWithoutSimd", "chromium", pageWith([](PageOptions& page) { page.simd = false; }),
      "Grainbox needs a browser with WebAssembly and its SIMD: Chrome or Edge 91, Firefox 89, "
      "Safari 16.4 or newer."},
