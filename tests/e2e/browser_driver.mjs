@@ -35,7 +35,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import { startStaticServer } from '../../packaging/web/static_server.mjs';
-import { hookPages, launchWebKit, miniBrowser } from './webkit_page.mjs';
+import { consoleHook, consoleLines, hookPages, launchWebKit, miniBrowser } from './webkit_page.mjs';
 
 const browsers = {
     chromium: '/usr/bin/chromium',
@@ -214,26 +214,16 @@ async function setViewport(page, width, height, scale) {
     }
 }
 
-// What the page's scripts log with console.log, kept by the page, as the browsers' console
-// events cannot tell it from the browser's own warnings about the page (its GPU's, say) alike:
-// Firefox ESR 140 gives a script's message neither a stack nor a place.
-function keepLogs() {
-    const lines = [];
-    Object.defineProperty(window, 'grainboxTestLog', { value: lines });
-    const log = console.log;
-    console.log = function (...values) {
-        lines.push(values.map(String).join(' '));
-        return log.apply(this, values);
-    };
-}
-
 async function openPage(browser, options) {
     const page = await browser.newPage();
     await setViewport(page, options.width, options.height, options.scale);
     if (options.browser === 'webkit') return page;  // which keeps its console itself
     if (options.brokenShaders) await page.evaluateOnNewDocument(breakShaders);
     if (!options.simd) await page.evaluateOnNewDocument(refuseSimd);
-    await page.evaluateOnNewDocument(keepLogs);
+    // What the page's scripts log with console.log, kept by the page, as the browsers' console
+    // events cannot tell it from the browser's own warnings about the page (its GPU's, say):
+    // Firefox ESR 140 gives a script's message neither a stack nor a place.
+    await page.evaluateOnNewDocument(consoleHook);
     page.on('request', (request) => {
         const url = request.url();
         state.requested.push(url);
@@ -387,8 +377,7 @@ const commands = {
         return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
     },
     console: async () => {
-        const lines = await (state.page.consoleLines?.() ??
-                             state.page.evaluate(() => window.grainboxTestLog ?? []));
+        const lines = await (state.page.consoleLines?.() ?? state.page.evaluate(consoleLines));
         return `ok ${lines.join('\\n')}`.trimEnd();
     },
 };

@@ -51,9 +51,11 @@ for (let n = 1; n <= 12; ++n) keyValues[`F${n}`] = String.fromCharCode(0xE030 + 
 const buttons = { left: 0, middle: 1, right: 2 };
 
 // Records console.log's lines in a global that only who knows its name finds. It is given
-// as the page's first script, which then takes itself out of the document.
+// as the page's first script, which then takes itself out of the document; the browser driver
+// gives it to Chromium's and Firefox's pages too. consoleLines is the expression of the lines.
 const consoleKey = 'webkit_page console lines';
-const consoleHook = `(() => {
+export const consoleLines = `window[Symbol.for('${consoleKey}')]?.slice() ?? []`;
+export const consoleHook = `(() => {
     if (window[Symbol.for('${consoleKey}')]) return;
     const lines = [];
     const log = console.log;
@@ -392,7 +394,7 @@ function makePage(session, handle) {
         },
         // What the page logged with console.log since it was opened: a line for each call,
         // its values turned to strings and joined by spaces.
-        consoleLines: () => execute(`return window[Symbol.for('${consoleKey}')]?.slice() ?? [];`),
+        consoleLines: () => execute(`return ${consoleLines};`),
         // Hides the page, as minimising its window does (document.visibilityState "hidden").
         minimize: () => call('POST', '/window/minimize', {}),
         // Shows the page again if minimised, in its window of before.
