@@ -1,7 +1,7 @@
 #pragma once
 // The program's one window in the browser: the page's canvas, which fills the viewport, the
 // web's monitor. The GLFW calls that the shared files make (main.cpp, presentation.cpp) are
-// answered from this record by window_web.cpp and input_events_web.cpp, on emscripten's HTML5
+// answered from this record by web/window.cpp and web/input_events.cpp, on emscripten's HTML5
 // events: emscripten's own GLFW names keys by the layout instead of their place, knows no
 // device pixel ratio and misses a release outside the canvas.
 

@@ -1,6 +1,6 @@
 // Grainbox's page, before the program: checks that the browser and the host let it run, loads
 // it, and says why where it cannot start. The program's own failures come here too
-// (grainboxPage.showFailure), through app/web_page.js.
+// (grainboxPage.showFailure), through app/web/web_page.js.
 'use strict';
 const grainboxPage = (() => {
     const element = (id) => document.getElementById(id);
