@@ -3,13 +3,22 @@
 // benchmark's scenes from the program's start, and on these and random worlds with the column
 // generator started where row draws throw outputs away. The reference does not depend on the
 // target, so each case runs it once and the program at every target against it.
+//
+// Nor does it depend on the CPU: with GRAINBOX_REFERENCE_RECORDS naming a folder, each case's
+// reference run is kept there, and a later run of this program (on another emulated CPU, say)
+// compares against the kept one instead of running the reference again. Whoever sets it starts
+// from an empty folder for each build.
 
 #include "reference/reference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "every_target.h"
@@ -93,6 +102,8 @@ const std::vector<Case>& cases() {
     return all;
 }
 
+constexpr int nextWordsCompared = 8;
+
 // What a run leaves to compare: each frame's world and picture, and the streams' next values.
 struct Recorded {
     std::vector<std::uint64_t> worlds, pictures;
@@ -116,7 +127,7 @@ Recorded run(const Case& c, Update update, Compose compose, NextWord nextWord) {
     }
     result.last = world;
     result.nextRand = std::rand();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < nextWordsCompared; ++i) {
         result.nextColumnWords.push_back(nextWord());
     }
     return result;
@@ -134,6 +145,60 @@ ColumnGenerator generatorAtFirstWord(const Case& c) {
 Recorded runTheProgram(const Case& c, const ColumnGenerator& started) {
     columnGenerator = started;
     return run(c, [] { sweepWorld(); }, drawGame, [] { return columnGenerator(); });
+}
+
+// A record's file: the frame count, each frame's two hashes, the last world, the next rand
+// value and the column generator's next words, in this build's own byte order.
+template <class Value>
+void writeValues(std::ostream& out, const Value* values, std::size_t count) {
+    out.write(reinterpret_cast<const char*>(values),
+              static_cast<std::streamsize>(count * sizeof(Value)));
+}
+
+template <class Value>
+bool readValues(std::istream& in, Value* values, std::size_t count) {
+    const auto bytes = static_cast<std::streamsize>(count * sizeof(Value));
+    return in.read(reinterpret_cast<char*>(values), bytes).gcount() == bytes;
+}
+
+void writeRecord(const std::filesystem::path& path, const Recorded& record) {
+    const std::filesystem::path partial = path.string() + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary);
+        const std::uint64_t frames = record.worlds.size();
+        writeValues(out, &frames, 1);
+        writeValues(out, record.worlds.data(), frames);
+        writeValues(out, record.pictures.data(), frames);
+        writeValues(out, record.last.data(), record.last.size());
+        writeValues(out, &record.nextRand, 1);
+        writeValues(out, record.nextColumnWords.data(), record.nextColumnWords.size());
+        ASSERT_TRUE(out.good()) << "could not write " << partial;
+    }
+    std::filesystem::rename(partial, path);
+}
+
+// The record, or nothing where it is not there; a test failure where it is not a whole record
+// of the case.
+std::optional<Recorded> readRecord(const std::filesystem::path& path, const Case& c) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    Recorded record;
+    record.worlds.resize(c.frames);
+    record.pictures.resize(c.frames);
+    record.last.resize(worldWidth);
+    record.nextColumnWords.resize(nextWordsCompared);
+    std::uint64_t frames = 0;
+    const bool whole = readValues(in, &frames, 1) && frames == record.worlds.size() &&
+                       readValues(in, record.worlds.data(), frames) &&
+                       readValues(in, record.pictures.data(), frames) &&
+                       readValues(in, record.last.data(), record.last.size()) &&
+                       readValues(in, &record.nextRand, 1) &&
+                       readValues(in, record.nextColumnWords.data(), nextWordsCompared) &&
+                       in.peek() == std::ifstream::traits_type::eof();
+    EXPECT_TRUE(whole) << path << " is no whole record of the case's " << c.frames << " frames";
+    return record;
 }
 
 Recorded runTheReference(const Case& c) {
@@ -156,9 +221,27 @@ void expectTheSameRun(const Recorded& ours, const Recorded& reference, int frame
 
 class TheProgram : public testing::TestWithParam<int> {};
 
+// The case's reference run: the one kept in GRAINBOX_REFERENCE_RECORDS where there is one, else
+// run now, and kept there where that is set.
+Recorded referenceRun(const Case& c) {
+    const char* folder = std::getenv("GRAINBOX_REFERENCE_RECORDS");
+    if (folder == nullptr) {
+        return runTheReference(c);
+    }
+    const std::filesystem::path path =
+        std::filesystem::path(folder) / (std::string(c.name) + ".record");
+    if (std::optional<Recorded> kept = readRecord(path, c)) {
+        return *kept;
+    }
+    Recorded reference = runTheReference(c);
+    std::filesystem::create_directories(folder);
+    writeRecord(path, reference);
+    return reference;
+}
+
 TEST_P(TheProgram, MatchesTheReferenceEveryFrameAtEveryTarget) {
     const Case& c = cases()[GetParam()];
-    const Recorded reference = runTheReference(c);
+    const Recorded reference = referenceRun(c);
     const ColumnGenerator started = generatorAtFirstWord(c);
     atEachVectorTarget([&] { expectTheSameRun(runTheProgram(c, started), reference, c.frames); });
 }
