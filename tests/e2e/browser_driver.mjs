@@ -236,6 +236,15 @@ let browser;
 
 const commands = {
     environment: async () => 'ok',
+    // A new page in place of the last, as in a browser just started: each test of a row gets
+    // one, in the browser of the row's first test.
+    fresh: async () => {
+        const last = [state.page, state.other];
+        state.page = await openPage(browser, options);
+        state.other = null;
+        for (const page of last) await page?.close();
+        return 'ok';
+    },
     open: async () => {
         state.requested = [];
         state.requestsBefore = browser.requests?.().length ?? 0;

@@ -468,6 +468,7 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
         return program;
     };
     desktop.restore = [session] { session->driver.call("restore"); };
+    desktop.freshPage = [session] { session->driver.call("fresh"); };
     desktop.resizeWindow = [session](int width, int height) {
         session->driver.call("resize " + std::to_string(width) + " " + std::to_string(height));
     };

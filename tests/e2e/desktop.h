@@ -96,6 +96,9 @@ struct Desktop {
     std::function<void()> restoreContext;
     std::function<void(const std::string& action, double x, double y)> touch;
     std::function<void(const std::string& action, double x, double y)> pen;
+    // In a browser: a new page in place of the last, as in the browser just started, for the
+    // next test on the same desktop.
+    std::function<void()> freshPage;
 
     std::shared_ptr<void> servers;
 };

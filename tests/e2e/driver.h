@@ -18,7 +18,8 @@
 //   quit               everything the driver started stopped; so do the end of its input and
 //                      SIGTERM
 //
-// A browser's driver also has: open (the page opened: the program starts), resize W H (the
+// A browser's driver also has: open (the page opened: the program starts), fresh (a new page
+// in place of the last, as in a browser just started), resize W H (the
 // viewport), blur (the page loses the focus), text (the page's text outside the picture),
 // console (the lines the page wrote to the console, joined by \n), requests (the addresses
 // it asked for outside its origin) and frames N (returns once the browser has drawn N frames

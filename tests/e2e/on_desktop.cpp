@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <thread>
 
@@ -106,10 +107,31 @@ bool pouredSandFalls(const Screenshot& screen) {
     return false;
 }
 
+// A browser takes seconds to start, more than most tests take, and a row's tests run one after
+// another in a process (tests/e2e/CMakeLists.txt): the last test's browser is kept for the
+// next test on the same row, which gets a fresh page in it. Other desktops start anew.
 void OnDesktop::startDesktop(const DesktopRow& desktopRow) {
     row = desktopRow;
     window = row.window;
+    static std::string keptRow;
+    static Desktop kept;
+    if (keptRow == row.name && kept.freshPage) {
+        try {
+            kept.freshPage();
+            desktop = kept;
+            return;
+        } catch (const std::exception& error) {
+            std::cerr << "the browser of the last test gives no fresh page (" << error.what()
+                      << "); a new one starts\n";
+        }
+    }
+    kept = {};  // the last browser ends before another starts
+    keptRow.clear();
     desktop = row.start();
+    if (desktop.freshPage) {
+        kept = desktop;
+        keptRow = row.name;
+    }
 }
 
 testing::AssertionResult OnDesktop::start(const std::vector<std::string>& arguments,

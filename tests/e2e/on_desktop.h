@@ -1,6 +1,8 @@
 #pragma once
 // The program under test on a desktop of the table, used as a person uses it, and the checks
-// the behaviours share. Each test gets its own desktop and program; both stop when it ends.
+// the behaviours share. Each test gets its own program, which stops when the test ends, on a
+// desktop of its own, or in a browser a fresh page of the browser that the last test on the
+// same row had.
 
 #include <gtest/gtest.h>
 
