@@ -118,6 +118,7 @@ class MutterDesktop:
         socket = os.path.join(self.environment["XDG_RUNTIME_DIR"], "pipewire-0")
         if not wait_until(lambda: os.path.exists(socket)):
             raise RuntimeError("pipewire did not start")
+        self._configure_wireplumber()
         self._spawn(["wireplumber"])
         self._spawn(["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor",
                      "%dx%d" % (self.width, self.height), "--wayland-display",
@@ -172,6 +173,24 @@ class MutterDesktop:
         # the keyboard appear, and a press while it does is lost.
         self.move_pointer(1, 1)
         self.shortcut(KEY_LEFTSHIFT)
+
+    def _configure_wireplumber(self):
+        """No Bluetooth, which the session does not need: its monitor loads WirePlumber's
+        logind module, which watches systemd's seats, and where systemd never ran (a container,
+        a fresh chroot) there are none, and WirePlumber ended at once, so that no stream was
+        ever linked and the screen cast gave no frame. One file for WirePlumber 0.4 (Debian 12),
+        one for 0.5 (Debian 13)."""
+        config = os.path.join(self.program_environment["XDG_CONFIG_HOME"], "wireplumber")
+        files = {
+            "bluetooth.lua.d/51-no-bluetooth.lua": "bluez_monitor.enabled = false\n",
+            "wireplumber.conf.d/51-no-bluetooth.conf":
+                "wireplumber.profiles = {\n  main = {\n    monitor.bluez = disabled\n  }\n}\n",
+        }
+        for name, text in files.items():
+            path = os.path.join(config, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as out:
+                out.write(text)
 
     def _session(self, method, arguments=None):
         self._call(REMOTE_DESKTOP, self.input, REMOTE_DESKTOP + ".Session", method, arguments)
