@@ -4,9 +4,10 @@
 #
 # fail MESSAGE         prints "SCRIPT: MESSAGE" on standard error and ends the script with 1
 # as_root COMMAND...   runs the command as root: itself when root, else through sudo
-# install_missing PACKAGE...
+# install_missing [--no-recommends] PACKAGE...
 #                      installs, with apt-get, those of the Debian packages that are not
-#                      installed yet; touches apt not at all when all of them are
+#                      installed yet (with --no-recommends, not what they recommend); touches
+#                      apt not at all when all of them are
 # install_build_depends [PROFILE]
 #                      installs what the Build-Depends of packaging/debian/control name that is
 #                      not installed yet, with the build profile given (nocheck: without what
@@ -51,7 +52,11 @@ as_root() {
 }
 
 install_missing() {
-    local package missing=()
+    local package missing=() options=()
+    if [ "${1-}" = --no-recommends ]; then
+        options=(--no-install-recommends)
+        shift
+    fi
     for package in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
@@ -61,7 +66,7 @@ install_missing() {
     echo "Installing ${missing[*]}"
     as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
     as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}"
+        apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${options[@]}" "${missing[@]}"
 }
 
 install_build_depends() {

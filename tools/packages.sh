@@ -21,7 +21,8 @@ windows_packages=(cmake make dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x8
 windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
 # The web build, and its tests under node and in the browsers.
 web_packages=(cmake make dpkg-dev emscripten binaryen zip)
-web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip nodejs)
+# The browser driver's npm packages come over HTTPS, which needs the certificates.
+web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip nodejs ca-certificates)
 # The comparison of two builds of the release's artefacts, and the report of a difference,
 # installed only when there is one (with what it recommends, it is some 300 packages).
 reproducible_packages=(git)
