@@ -73,11 +73,23 @@ std::unique_ptr<Program> processProgram(Family family, const Environment& enviro
 
 // The X server, the test's client of it and the window manager; they stop the other way round.
 struct X11Servers {
+    ~X11Servers();
     std::unique_ptr<XServer> server;
     std::unique_ptr<XClient> client;
     std::unique_ptr<ChildProcess> windowManager;
     Window window = 0;  // the program's, as last seen viewable
+    bool wine = false;  // whether Wine's programs ran on it
 };
+
+// Wine's own processes (its server, services and devices) outlive the program by seconds, and
+// one that loses the X server as it goes can hang, holding the test's output open, so that
+// ctest waited for it until the test's timeout: the Windows desktops end them first.
+X11Servers::~X11Servers() {
+    if (wine) {
+        ChildProcess ending({"wineserver", "-k"}, {}, Output::captured);
+        ending.waitForEnd(30s);
+    }
+}
 
 // The program's window: the one shown now, or while it is minimised, the one last shown.
 Window programWindow(X11Servers& x) {
@@ -125,6 +137,7 @@ enum class WindowManager { none, openbox };
 Desktop x11Desktop(Family family, const std::vector<std::string>& serverCommand,
                    WindowManager manager) {
     auto x = std::make_shared<X11Servers>();
+    x->wine = family == Family::windows;
     x->server = std::make_unique<XServer>(serverCommand);
     x->client = std::make_unique<XClient>(x->server->display);
     Desktop desktop;
