@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "render/materials.h"
+
 Material currTool = Water;
 bool leftMouseDown = false;
 bool keyW = false;
@@ -9,22 +11,14 @@ bool keyS = false;
 
 namespace {
 
+// GLFW's tokens of the main row's digits are their characters.
+static_assert(GLFW_KEY_0 == '0' && GLFW_KEY_9 == '9');
+
 void chooseTool(int key) {
-    switch (key) {
-        case GLFW_KEY_1:
-            currTool = Water;
-            break;
-        case GLFW_KEY_2:
-            currTool = Sand;
-            break;
-        case GLFW_KEY_3:
-            currTool = Stone;
-            break;
-        case GLFW_KEY_0:
-            currTool = Air;
-            break;
-        default:
-            break;
+    for (const MaterialEntry& entry : materials) {
+        if (key == entry.key) {
+            currTool = entry.code;
+        }
     }
 }
 

@@ -11,8 +11,9 @@ extern bool leftMouseDown;
 extern bool keyW;  // rains water while held
 extern bool keyS;  // pours sand while held
 
-// Digits 1, 2, 3 and 0 of the main row choose Water, Sand, Stone and Air on their press;
-// W and S are held from press to release. Repeats and every other key are ignored.
+// A material's digit of the main row (render/materials.h: 1, 2, 3 and 0 choose Water, Sand,
+// Stone and Air) chooses it on its press; W and S are held from press to release. Repeats and every
+// other key are ignored.
 void key_callback(GLFWwindow* window, int key, int scancode, int action, int mods);
 // Tracks whether the left button is held.
 void mouse_button_callback(GLFWwindow* window, int button, int action, int mods);

@@ -2,18 +2,17 @@
 // Composing one frame from the world.
 
 #include <array>
-#include <string_view>
 
+#include "render/materials.h"
 #include "render/pixel_buffer.h"
 #include "sim/world.h"
 
 // The colour of each material, indexed by its code.
 inline constexpr std::array<Colour, materialCount> materialPalette = [] {
     std::array<Colour, materialCount> palette{};
-    palette[Air] = {0, 0, 0};
-    palette[Stone] = {120, 120, 120};
-    palette[Water] = {0, 0, 200};
-    palette[Sand] = {230, 200, 200};
+    for (const MaterialEntry& entry : materials) {
+        palette[entry.code] = entry.colour;
+    }
     return palette;
 }();
 
@@ -27,18 +26,13 @@ constexpr bool eachColourIsOneMaterials() {
     }
     return true;
 }
-static_assert(eachColourIsOneMaterials(),
-              "two materials in one colour would look alike; a material given no colour is "
-              "drawn black, as Air is");
+static_assert(eachColourIsOneMaterials(), "two materials in one colour would look alike");
 
 // The colour a cell is drawn in; codes that are not a material are drawn black.
 constexpr Colour materialColour(Material code) {
     const auto index = static_cast<std::uint32_t>(code);
     return index < std::size(materialPalette) ? materialPalette[index] : Colour{0, 0, 0};
 }
-
-// The line over every frame that tells which number key chooses which material.
-constexpr std::string_view helpText = "1 - Water, 2 - Sand, 3 - Stone, 0 - Air";
 
 // Draws the help text in white with its first cell at (8, 8).
 void drawHelpLine(PixelBuffer& buffer);

@@ -233,15 +233,35 @@ TEST(DrawText, SameBitmapsDrawTheSamePixels) {
     EXPECT_NE(drawn("a"), drawn("A"));
 }
 
+// The help line names each material of the table with its key, in the table's order: with
+// today's four, exactly the line below; a material added to the table adds its words after it.
+TEST(HelpLine, NamesEachMaterialWithItsKey) {
+    EXPECT_EQ(helpText.substr(0, 39), "1 - Water, 2 - Sand, 3 - Stone, 0 - Air");
+    std::size_t named = 0;
+    for (const MaterialEntry& entry : materials) {
+        const std::string words = entry.key + (" - " + std::string(entry.name));
+        const std::size_t at = helpText.find(words, named);
+        ASSERT_NE(at, std::string_view::npos) << "no \"" << words << "\" in \"" << helpText << "\"";
+        EXPECT_EQ(helpText.substr(named, at - named), named == 0 ? "" : ", ");
+        named = at + words.size();
+    }
+    EXPECT_EQ(named, helpText.size());
+}
+
+// Today's four materials' words, "1 - Water, 2 - Sand, 3 - Stone, 0 - Air", in the first 39
+// cells; the words of materials added to the table come after them.
 TEST(HelpLine, SetsExactly224PixelsWhiteInsideItsBoxAndSaysNothing) {
     initGame();
     const std::vector<WorldColumn> before = world;
     CaptureStdout();
     const auto white = whitePixelsAfter([](PixelBuffer& buffer) { drawGame(buffer); });
     EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(white.size(), 224u);
+    const auto firstWords = std::count_if(
+        white.begin(), white.end(), [](std::pair<int, int> pixel) { return pixel.first <= 319; });
+    EXPECT_EQ(firstWords, 224);
+    EXPECT_EQ(firstWords == std::ssize(white), helpText.size() == 39);
     for (auto [x, y] : white) {
-        EXPECT_TRUE(x >= 8 && x <= 314 && y >= 8 && y <= 14) << x << "," << y;
+        EXPECT_TRUE(x >= 8 && (x <= 314 || x >= 320) && y >= 8 && y <= 14) << x << "," << y;
     }
     EXPECT_EQ(white.front(), (std::pair{9, 8}));  // the top of the 1
     EXPECT_TRUE(world == before);

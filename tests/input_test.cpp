@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include "app/tool_bar.h"
+#include "colour_print.h"
 #include "input_state.h"
 
 namespace {
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{
             "Shift1ChoosesWater", GLFW_KEY_1, press, GLFW_MOD_SHIFT, air, {Water, false, false}},
         KeyCase{"ShiftWHoldsW", GLFW_KEY_W, press, GLFW_MOD_SHIFT, stone, holdingW},
-        KeyCase{"Key4", GLFW_KEY_4, press, 0, stone, stone},
+        KeyCase{"KeyOfNoMaterial", GLFW_KEY_9, press, 0, stone, stone},
         KeyCase{"KeyA", GLFW_KEY_A, press, 0, holdingW, holdingW},
         KeyCase{"Escape", GLFW_KEY_ESCAPE, press, 0, holdingS, holdingS}),
     [](const auto& info) { return info.param.name; });
@@ -91,6 +93,56 @@ TEST(KeyCallback, OfSeveralDigitsInOnePollTheLastWins) {
     key_callback(nullptr, GLFW_KEY_0, 0, GLFW_PRESS, 0);
     key_callback(nullptr, GLFW_KEY_2, 0, GLFW_RELEASE, 0);
     EXPECT_EQ(currTool, Air);
+}
+
+// Every material of the table, those added after today's four too, is chosen by its key alone.
+TEST(KeyCallback, EachMaterialsKeyChoosesIt) {
+    for (const MaterialEntry& entry : materials) {
+        for (const MaterialEntry& before : materials) {
+            resetInputState();
+            currTool = before.code;
+            key_callback(nullptr, entry.key, 0, GLFW_PRESS, 0);
+            EXPECT_EQ(currTool, entry.code) << "key " << entry.key << " after " << before.name;
+            EXPECT_FALSE(keyW || keyS);
+        }
+    }
+}
+
+// A tool bar button's press and release through the key callback, as a touch gives them.
+void pressToolButton(const ToolButton& button, bool pressed) {
+    key_callback(nullptr, button.key, 0, pressed ? GLFW_PRESS : GLFW_RELEASE, 0);
+}
+
+// The bar: each material's button, named and coloured as in the table, chooses it as its key
+// does; Rain and Pour hold W and S from the touch to the lift.
+TEST(ToolBar, EachButtonDoesWhatItsKeyDoes) {
+    ASSERT_EQ(std::size(toolButtons), std::size(materials) + 2);
+    for (std::size_t i = 0; i < std::size(materials); ++i) {
+        const ToolButton& button = toolButtons[i];
+        EXPECT_EQ(button.name, materials[i].name);
+        EXPECT_EQ(button.colour, materials[i].colour) << button.name;
+        EXPECT_FALSE(button.held) << button.name;
+        resetInputState();
+        currTool = materials[i].code == Air ? Stone : Air;
+        pressToolButton(button, true);
+        pressToolButton(button, false);
+        EXPECT_EQ(currTool, materials[i].code) << button.name;
+    }
+    const struct {
+        const char* name;
+        bool* flag;
+    } held[] = {{"Rain", &keyW}, {"Pour", &keyS}};
+    for (std::size_t i = 0; i < std::size(held); ++i) {
+        const ToolButton& button = toolButtons[std::size(materials) + i];
+        EXPECT_EQ(button.name, held[i].name);
+        EXPECT_TRUE(button.held) << button.name;
+        resetInputState();
+        pressToolButton(button, true);
+        EXPECT_TRUE(*held[i].flag) << button.name << " held";
+        EXPECT_EQ(currTool, Water) << button.name << " chose a material";
+        pressToolButton(button, false);
+        EXPECT_FALSE(*held[i].flag) << button.name << " lifted";
+    }
 }
 
 struct ButtonCase {
