@@ -21,6 +21,7 @@ std::function<void()> frameMaker;
 
 void showNextFrame() {
     followPixelRatio(framedWindow);
+    followChosenTool();
     glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     frameMaker();

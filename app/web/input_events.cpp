@@ -1,7 +1,8 @@
 // The page's keys, pointer and focus, delivered to the window's callbacks as GLFW delivers them
 // on the desktop: keys by their place on the keyboard (KeyboardEvent.code), whatever the
-// layout; the pointer by the browser's pointer events, a mouse's buttons and a finger's or a
-// pen's touch as the left button, at the CSS pixels they report, fractions included; the
+// layout, and the tool bar's buttons as their keys (web/tool_bar.cpp); the pointer by the
+// browser's pointer events, a mouse's buttons and a finger's or a pen's touch as the left
+// button, at the CSS pixels they report, fractions included; the
 // left button's release wherever it happens, since the canvas captures the pointer while a
 // button is held; and, when the page loses the focus, a release of every key and button still
 // held, which the page would otherwise never hear of.
@@ -75,15 +76,6 @@ int modifierBits(bool shift, bool control, bool alt, bool meta) {
            (alt ? GLFW_MOD_ALT : 0) | (meta ? GLFW_MOD_SUPER : 0);
 }
 
-void deliverKey(int key, int action, int mods) {
-    if (key != GLFW_KEY_UNKNOWN) {
-        heldKeys[key] = action != GLFW_RELEASE;
-    }
-    if (inputWindow->keyCallback != nullptr) {
-        inputWindow->keyCallback(inputWindow, key, 0, action, mods);
-    }
-}
-
 void deliverButton(int button, int action, int mods) {
     heldButtons[button] = action == GLFW_PRESS;
     if (inputWindow->mouseButtonCallback != nullptr) {
@@ -98,8 +90,8 @@ EM_BOOL keyChanged(int eventType, const EmscriptenKeyboardEvent* event, void* /*
     const int action = eventType == EMSCRIPTEN_EVENT_KEYUP ? GLFW_RELEASE
                        : event->repeat                     ? GLFW_REPEAT
                                                            : GLFW_PRESS;
-    deliverKey(key, action,
-               modifierBits(event->shiftKey, event->ctrlKey, event->altKey, event->metaKey));
+    deliverPageKey(key, action,
+                   modifierBits(event->shiftKey, event->ctrlKey, event->altKey, event->metaKey));
     return EM_FALSE;
 }
 
@@ -114,7 +106,7 @@ int glfwButtonOf(int button) {
 EM_BOOL focusLost(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void* /*data*/) {
     for (int key = 0; key <= GLFW_KEY_LAST; ++key) {
         if (heldKeys[key]) {
-            deliverKey(key, GLFW_RELEASE, 0);
+            deliverPageKey(key, GLFW_RELEASE, 0);
         }
     }
     for (int button = 0; button <= GLFW_MOUSE_BUTTON_LAST; ++button) {
@@ -126,34 +118,53 @@ EM_BOOL focusLost(int /*eventType*/, const EmscriptenFocusEvent* /*event*/, void
 }
 
 // The pointer's events on the canvas, the release too when it happens outside it or outside
-// the page: the canvas captures the pointer from the press on. Only a touch screen's first
-// finger counts, as the one pointer there is. A second mouse button pressed or released while
-// one is held comes as a move with a button; a cancelled touch is a release of the left one.
+// the page: the canvas captures the pointer from the press on. The brush follows one pointer
+// at a time: the mouse or a pen, or on a touch screen the first finger that lands on the
+// world, while another finger may hold a button of the tool bar, which never paints. A second
+// mouse button pressed or released while one is held comes as a move with a button; a
+// cancelled touch is a release of the left one.
 // The formatter takes JavaScript for C++ and would split its "=>".
 // clang-format off
 EM_JS(void, followPointer, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     const heldBit = [1, 4, 2];  // event.buttons' bit of each event.button
+    let brush = null;  // the pointerId that paints, from its press to its release
     const deliver = (action, button, event) => {
-        if (!event.isPrimary) return;
         const box = canvas.getBoundingClientRect();
         _grainboxPointer(action, button, event.clientX - box.left, event.clientY - box.top);
     };
     canvas.addEventListener('pointerdown', (event) => {
+        if (brush !== null && event.pointerId !== brush) return;
+        brush = event.pointerId;
         canvas.setPointerCapture(event.pointerId);
         deliver(1, event.button, event);
     });
     canvas.addEventListener('pointermove', (event) => {
+        if (brush === null ? !event.isPrimary : event.pointerId !== brush) return;
         const changed = event.button >= 0 && event.button < heldBit.length;
         const action = !changed ? 0 : event.buttons & heldBit[event.button] ? 1 : 2;
         deliver(action, event.button, event);
     });
-    canvas.addEventListener('pointerup', (event) => deliver(2, event.button, event));
-    canvas.addEventListener('pointercancel', (event) => deliver(2, 0, event));
+    const release = (button) => (event) => {
+        if (event.pointerId !== brush) return;
+        brush = null;
+        deliver(2, button ?? event.button, event);
+    };
+    canvas.addEventListener('pointerup', release());
+    canvas.addEventListener('pointercancel', release(0));
 });
 // clang-format on
 
 }  // namespace
+
+void deliverPageKey(int key, int action, int mods) {
+    if (key != GLFW_KEY_UNKNOWN) {
+        heldKeys[key] = action != GLFW_RELEASE;
+    }
+    if (inputWindow->keyCallback != nullptr) {
+        inputWindow->keyCallback(inputWindow, key, 0, action, mods);
+    }
+}
 
 // From the page's pointer events: 0 a move, 1 a press, 2 a release (a cancelled touch among
 // them) of the browser's button, at CSS pixels from the canvas's top-left corner.

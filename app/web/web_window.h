@@ -28,6 +28,17 @@ void startFrames(GLFWwindow* window);
 // From now on the page's keys, the pointer and the focus reach the window's callbacks.
 void followPageInput(GLFWwindow* window);
 
+// A key's press, repeat or release from the page, for the window's key callback: the
+// keyboard's, and the tool bar's buttons'.
+void deliverPageKey(int key, int action, int mods);
+
+// Fills the page's tool bar with the buttons of app/tool_bar.h, which page.css shows on touch
+// screens, before the canvas is measured, so that the picture takes the room the bar leaves.
+void showToolBar();
+
+// Once a frame: the chosen material's button shown as pressed where the material has changed.
+void followChosenTool();
+
 // Sizes the drawing buffer again where the device pixel ratio has changed without a resize of
 // the viewport (the browser window moved to a screen of another density).
 void followPixelRatio(GLFWwindow* window);

@@ -1,7 +1,9 @@
 // The program's window in the browser: the page's canvas with its WebGL 1 context, as large as
-// the viewport and its drawing buffer as large as the device pixels it covers, so that the
+// the viewport leaves beside the tool bar of a touch screen (page.css), and its drawing buffer
+// as large as the device pixels it covers, so that the
 // picture is as sharp as the screen at any device pixel ratio. Full screen is the browser's
 // own command: a page may ask for it only on a click or a key, which the program uses.
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -55,10 +57,15 @@ EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*dat
     return EM_FALSE;
 }
 
-EM_BOOL viewportResized(int /*eventType*/, const EmscriptenUiEvent* /*event*/, void* window) {
-    fitCanvasToViewport(static_cast<GLFWwindow*>(window));
-    return EM_FALSE;
-}
+// The canvas's size follows the viewport's and the tool bar's (page.css): a resize, a turn of
+// the screen, the bar shown or hidden. The observer calls back after the layout that changed
+// it, before that frame is painted.
+// The formatter takes JavaScript for C++ and would split its "=>".
+// clang-format off
+EM_JS(void, followCanvasSize, (const char* selector), {
+    new ResizeObserver(() => _grainboxCanvasResized()).observe(document.querySelector(UTF8ToString(selector)));
+});
+// clang-format on
 
 // WebGL 1 with nothing but colour: the picture is opaque and drawn pixel for pixel.
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeWebGLContext() {
@@ -75,6 +82,10 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeWebGLContext() {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void grainboxCanvasResized() {
+    fitCanvasToViewport(&canvasWindow);
+}
+
 void followPixelRatio(GLFWwindow* window) {
     if (emscripten_get_device_pixel_ratio() != pixelRatio) {
         fitCanvasToViewport(window);
@@ -90,9 +101,9 @@ GLFWwindow* openFullScreenWindow() {
     emscripten_set_webglcontextlost_callback(canvasSelector, nullptr, EM_FALSE, contextLost);
     emscripten_set_webglcontextrestored_callback(canvasSelector, nullptr, EM_FALSE,
                                                  contextRestored);
+    showToolBar();
     fitCanvasToViewport(&canvasWindow);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &canvasWindow, EM_FALSE,
-                                   viewportResized);
+    followCanvasSize(canvasSelector);
     followPageInput(&canvasWindow);
     startFrames(&canvasWindow);
     return &canvasWindow;

@@ -8,6 +8,7 @@
 //   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox|webkit] [--width 1920]
 //                           [--height 1080] [--scale 1] [--no-webgl] [--from-file]
 //                           [--csp POLICY] [--without FILE] [--no-simd] [--broken-shaders]
+//                           [--touch-screen]
 //
 // --width and --height are the viewport's size in CSS pixels, --scale its device pixel ratio;
 // screen pixels, the units of `grab` and of every coordinate, are device pixels. The site is
@@ -19,10 +20,12 @@
 //   --without FILE    leaves the file out of the site, as a download that fails does;
 //   --no-simd         makes WebAssembly refuse every module with SIMD, as a browser without it
 //                     does (no current browser can turn it off);
-//   --broken-shaders  has WebGL say that every shader failed to compile.
+//   --broken-shaders  has WebGL say that every shader failed to compile;
+//   --touch-screen    makes the screen a phone's or a tablet's: a touch screen, whose primary
+//                     pointer is coarse (CSS's pointer: coarse), for Chromium and Firefox.
 // WebDriver runs no script of the driver's before the page's own, which --no-simd and
 // --broken-shaders need: they are for Chromium and Firefox. WebKitGTK's device pixel ratio is a
-// whole number, and WebKit has no hidden tab, focus elsewhere, finger or pen to give.
+// whole number, and WebKit has no hidden tab, focus elsewhere, finger, pen or touch screen to give.
 // GRAINBOX_FIREFOX names another Firefox than /usr/bin/firefox-esr; ESR 140 is the oldest that
 // the tests have passed on. Diagnostics go to standard error.
 import { spawn, spawnSync } from 'node:child_process';
@@ -48,7 +51,8 @@ const sitePath = '/games/grainbox/';
 
 function parseOptions(argv) {
     const options = { browser: 'chromium', width: 1920, height: 1080, scale: 1, webgl: true,
-                      fromFile: false, csp: '', without: '', simd: true, brokenShaders: false };
+                      fromFile: false, csp: '', without: '', simd: true, brokenShaders: false,
+                      touchScreen: false };
     for (let i = 0; i < argv.length; ++i) {
         const value = () => {
             if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
@@ -72,13 +76,14 @@ function parseOptions(argv) {
             case '--without': options.without = value(); break;
             case '--no-simd': options.simd = false; break;
             case '--broken-shaders': options.brokenShaders = true; break;
+            case '--touch-screen': options.touchScreen = true; break;
             default: throw new Error(`unknown option ${argv[i]}`);
         }
     }
     if (!options.site) throw new Error('--site ZIP-OR-FOLDER is needed');
     if (!(options.browser in browsers)) throw new Error(`no browser ${options.browser}`);
-    if (options.browser === 'webkit' && (options.brokenShaders || !options.simd)) {
-        throw new Error('--broken-shaders and --no-simd need Chromium or Firefox');
+    if (options.browser === 'webkit' && (options.brokenShaders || !options.simd || options.touchScreen)) {
+        throw new Error('--broken-shaders, --no-simd and --touch-screen need Chromium or Firefox');
     }
     return options;
 }
@@ -156,6 +161,10 @@ async function launchBrowser(options) {
                 'toolkit.telemetry.enabled': false,
                 'network.captive-portal-service.enabled': false,
                 'network.connectivity-service.enabled': false,
+                // A touch screen the only pointer: coarse, without hover (1: coarse).
+                ...(options.touchScreen ? { 'ui.primaryPointerCapabilities': 1,
+                                            'ui.allPointerCapabilities': 1,
+                                            'dom.w3c_touch_events.enabled': 1 } : {}),
             },
         });
     }
@@ -168,8 +177,30 @@ async function launchBrowser(options) {
     return puppeteer.launch({ executablePath: browsers.chromium, headless: true, userDataDir, args });
 }
 
-// The page and what it did since it was opened.
-const state = { page: null, other: null, base: '', url: '', requested: [], requestsBefore: 0 };
+// The page and what it did since it was opened, and the fingers on it.
+const state = { page: null, other: null, base: '', url: '', requested: [], requestsBefore: 0,
+                touches: new Map() };
+
+// Run in the page: the canvas's drawing size as the program takes it, and the tool bar's boxes
+// in device pixels, with each button's name for a screen reader and its state.
+function toolBarLayout() {
+    const box = (element) => {
+        const rect = element.getBoundingClientRect();
+        return [rect.left, rect.top, rect.width, rect.height].map((value) => value * devicePixelRatio);
+    };
+    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    const bar = document.getElementById('tools');
+    const shown = bar !== null && getComputedStyle(bar).display !== 'none';
+    const buttons = shown ? [...bar.querySelectorAll('button')] : [];
+    return {
+        picture: [canvas.width, canvas.height].map((value) => Math.round(value * devicePixelRatio)),
+        bar: shown ? box(bar) : null,
+        buttons: buttons.map((button) => ({
+            name: button.textContent.replace(/\s+/g, '_'), box: box(button),
+            state: { true: 'pressed', false: 'unpressed' }[button.getAttribute('aria-pressed')] ?? 'held',
+        })),
+    };
+}
 
 // WebGL as a driver with a broken shader compiler gives it: every shader failed, with a log.
 function breakShaders() {
@@ -203,8 +234,11 @@ async function waitUntil(page, condition, seconds, ...values) {
 // know ("unknown command"); the viewport's size and pixel ratio, all that the tests use, are
 // then set all the same, and checked here.
 async function setViewport(page, width, height, scale) {
+    // Chromium's touch emulation makes its primary pointer coarse; Firefox's comes from its
+    // preferences (launchBrowser).
+    const touch = options.touchScreen && options.browser === 'chromium' ? { isMobile: true, hasTouch: true } : {};
     try {
-        await page.setViewport({ width, height, deviceScaleFactor: scale });
+        await page.setViewport({ width, height, deviceScaleFactor: scale, ...touch });
     } catch (error) {
         if (!/setScreenOrientationOverride/.test(error.message) || !/unknown command/.test(error.message)) {
             throw error;
@@ -239,6 +273,7 @@ const commands = {
     // A new page in place of the last, as in a browser just started: each test of a row gets
     // one, in the browser of the row's first test.
     fresh: async () => {
+        state.touches.clear();
         const last = [state.page, state.other];
         state.page = await openPage(browser, options);
         state.other = null;
@@ -344,14 +379,35 @@ const commands = {
         await waitUntil(state.page, () => !window.grainboxContext.isContextLost(), 10);
         return 'ok';
     },
-    // A finger on a touch screen: start, move and end, at screen pixels.
-    touch: async (action, x, y) => {
+    // A finger on a touch screen, numbered so that several may touch at once: start, move and
+    // end, at screen pixels.
+    touch: async (finger, action, x, y) => {
         const [X, Y] = [Number(x) / options.scale, Number(y) / options.scale];
-        if (action === 'start') await state.page.touchscreen.touchStart(X, Y);
-        else if (action === 'move') await state.page.touchscreen.touchMove(X, Y);
-        else if (action === 'end') await state.page.touchscreen.touchEnd();
-        else throw new Error('touch start|move|end X Y');
+        const touches = state.touches;
+        if (action === 'start') {
+            if (touches.has(finger)) throw new Error(`finger ${finger} touches already`);
+            touches.set(finger, await state.page.touchscreen.touchStart(X, Y));
+        } else if (action === 'move' || action === 'end') {
+            const touch = touches.get(finger);
+            if (!touch) throw new Error(`finger ${finger} does not touch`);
+            if (action === 'move') {
+                await touch.move(X, Y);
+            } else {
+                touches.delete(finger);
+                await touch.end();
+            }
+        } else {
+            throw new Error('touch FINGER start|move|end X Y');
+        }
         return 'ok';
+    },
+    // The tool bar as the page lays it out, in screen pixels: the canvas's drawing size, the
+    // bar's box ("none" where it is not shown), and each button's name, box and state.
+    tools: async () => {
+        const layout = await state.page.evaluate(toolBarLayout);
+        const words = ['ok', 'picture', ...layout.picture, 'bar', ...(layout.bar ?? ['none'])];
+        for (const button of layout.buttons) words.push('button', button.name, ...button.box, button.state);
+        return words.join(' ');
     },
     // A pen on a tablet, pressed and lifted at screen pixels (Chromium's protocol has pens).
     pen: async (action, x, y) => {

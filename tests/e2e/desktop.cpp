@@ -285,6 +285,38 @@ std::string consoleOutput(DriverSession& session) {
     return output;
 }
 
+// The driver's "picture W H bar X Y W H|none button NAME X Y W H STATE ...".
+ShownToolBar parseToolBar(const std::string& answer) {
+    std::istringstream words(answer);
+    ShownToolBar shown;
+    std::string word;
+    const auto box = [&] {
+        Box read{};
+        words >> read.x >> read.y >> read.width >> read.height;
+        return read;
+    };
+    words >> word >> shown.picture.width >> shown.picture.height >> word;
+    if (word != "bar") {
+        throw std::runtime_error("no tool bar in \"" + answer + "\"");
+    }
+    if (words >> std::ws && words.peek() == 'n') {
+        words >> word;
+    } else {
+        shown.bar = box();
+    }
+    while (words >> word && word == "button") {
+        ShownToolButton button;
+        words >> button.name;
+        button.box = box();
+        words >> button.state;
+        shown.buttons.push_back(button);
+    }
+    if (words.fail() && !words.eof()) {
+        throw std::runtime_error("the tool bar \"" + answer + "\" does not read");
+    }
+    return shown;
+}
+
 std::vector<std::string> xorgDummyCommand() {
     return xorgCommand(sourceFile("tests/e2e/xorg-dummy.conf"),
                        "Xorg." + currentTestName() + ".log");
@@ -358,6 +390,8 @@ std::vector<DesktopRow> allDesktops() {
     const unsigned smallPage = smallWindow | pointer;
     const PageOptions fromFile = pageWith([](PageOptions& page) { page.fromFile = true; });
     const PageOptions underStrictCsp = pageWith([](PageOptions& page) { page.csp = strictCsp; });
+    const unsigned touchPage = smallWindow | toolBar;
+    const PageOptions touchScreen = pageWith([](PageOptions& page) { page.touchScreen = true; });
     const DesktopRow browsers[] = {
         browserRow("Chromium", "chromium",
                    page | keyboard | everyTool | browser | tabs | resizing | leavingPage |
@@ -377,6 +411,17 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("Chromium1096x616At1_75", "chromium", smallPage, {1096, 616}, 1.75),
         browserRow("Chromium1440x789At2", "chromium", smallPage, {1440, 789}, 2),
         browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
+        // Touch screens, whose pointer is coarse, with the page's tool bar: a phone held upright
+        // and sideways, a tablet with a keyboard beside it, and a 16:9 tablet's screen with no
+        // browser chrome, where the world makes room for the bar.
+        browserRow("ChromiumPhone412x915At2_625", "chromium", touchPage, {412, 915}, 2.625,
+                   touchScreen),
+        browserRow("ChromiumPhone915x412At2_625", "chromium", touchPage, {915, 412}, 2.625,
+                   touchScreen),
+        browserRow("ChromiumTablet820x1180At2", "chromium", touchPage | keyboard, {820, 1180}, 2,
+                   touchScreen),
+        browserRow("ChromiumTablet1280x720At1_5", "chromium", touchPage, {1280, 720}, 1.5,
+                   touchScreen),
         browserRow("Firefox", "firefox", page | keyboard | browser | tabs | contextLoss, full, 1),
         browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
         browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
@@ -459,7 +504,8 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
     const std::pair<bool, const char*> flags[] = {{!page.webgl, "--no-webgl"},
                                                   {page.fromFile, "--from-file"},
                                                   {!page.simd, "--no-simd"},
-                                                  {page.brokenShaders, "--broken-shaders"}};
+                                                  {page.brokenShaders, "--broken-shaders"},
+                                                  {page.touchScreen, "--touch-screen"}};
     for (const auto& [set, flag] : flags) {
         if (set) {
             command.push_back(flag);
@@ -493,15 +539,17 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
     };
     desktop.loseContext = [session] { session->driver.call("lose-context"); };
     desktop.restoreContext = [session] { session->driver.call("restore-context"); };
-    const auto touching = [session](const char* device) {
-        return [session, device](const std::string& action, double x, double y) {
-            std::ostringstream command;
-            command << device << " " << action << " " << x << " " << y;
-            session->driver.call(command.str());
-        };
+    desktop.touch = [session](int finger, const std::string& action, double x, double y) {
+        std::ostringstream command;
+        command << "touch " << finger << " " << action << " " << x << " " << y;
+        session->driver.call(command.str());
     };
-    desktop.touch = touching("touch");
-    desktop.pen = touching("pen");
+    desktop.pen = [session](const std::string& action, double x, double y) {
+        std::ostringstream command;
+        command << "pen " << action << " " << x << " " << y;
+        session->driver.call(command.str());
+    };
+    desktop.toolBar = [session] { return parseToolBar(session->driver.call("tools")); };
     return desktop;
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,25 @@ struct KeyNames {
     int inputEventCode;
 };
 const KeyNames& namesOf(Key key);
+
+// A box on the screen, in device pixels from its top-left corner.
+struct Box {
+    double x, y, width, height;
+};
+
+// The page's tool bar as a touch screen lays it out: the canvas's drawing size, the picture's
+// window; the bar's box, where it is shown; and its buttons, each with its name, its box, and
+// "pressed" or "unpressed" for a material's, "held" for one that acts while held.
+struct ShownToolButton {
+    std::string name;
+    Box box;
+    std::string state;
+};
+struct ShownToolBar {
+    ScreenSize picture;
+    std::optional<Box> bar;
+    std::vector<ShownToolButton> buttons;
+};
 
 // The program under test as the desktop started it: a process, or a page in a browser.
 struct Program {
@@ -91,11 +111,13 @@ struct Desktop {
     std::function<void()> blur;
     std::function<void(int frames)> waitForFrames;
     // In a browser: the WebGL context lost and given back; a finger's touch ("start", "move" or
-    // "end") and a pen's ("down", "move" or "up"), at screen pixels.
+    // "end"; several fingers, told apart by their numbers, may touch at once) and a pen's
+    // ("down", "move" or "up"), at screen pixels; the page's tool bar as it is laid out.
     std::function<void()> loseContext;
     std::function<void()> restoreContext;
-    std::function<void(const std::string& action, double x, double y)> touch;
+    std::function<void(int finger, const std::string& action, double x, double y)> touch;
     std::function<void(const std::string& action, double x, double y)> pen;
+    std::function<ShownToolBar()> toolBar;
     // In a browser: a new page in place of the last, as in the browser just started, for the
     // next test on the same desktop.
     std::function<void()> freshPage;
@@ -122,6 +144,7 @@ enum Offers : unsigned {
                               // to screen units that is no whole number
     contextLoss = 1u << 15,   // the page's WebGL context lost and given back
     touch = 1u << 16,         // a finger and a pen
+    toolBar = 1u << 18,       // a touch screen's: the page's tool bar beside or below the picture
     smallWindow = 1u << 13,   // a window of fewer units than the world at four a cell, or at a
                               // ratio of pixels to units that is no whole number: the first
                               // frame, and the brush where the pointer offer says
@@ -141,7 +164,8 @@ struct DesktopRow {
 
 // How the page is opened: from a web server or the unpacked zip's folder, with the browser's
 // WebGL and WebAssembly SIMD or without, under the host's Content-Security-Policy header where
-// it sends one, with a file of the site left out, with a WebGL whose shaders all fail.
+// it sends one, with a file of the site left out, with a WebGL whose shaders all fail, on a
+// phone's or a tablet's touch screen.
 struct PageOptions {
     bool webgl = true;
     bool fromFile = false;
@@ -149,6 +173,7 @@ struct PageOptions {
     std::string without;
     bool simd = true;
     bool brokenShaders = false;
+    bool touchScreen = false;
 };
 
 // The options of a page opened as usual, but as `change` says.

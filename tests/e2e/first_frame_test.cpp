@@ -38,6 +38,7 @@ TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
     if (row.offers & browser) {
         EXPECT_EQ(desktop.foreignRequests(), "") << "requests that left the page's origin";
         EXPECT_EQ(desktop.pageText(), "") << "no words on the page once it runs";
+        EXPECT_FALSE(desktop.toolBar().bar) << "a tool bar where the pointer is a mouse";
     }
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());

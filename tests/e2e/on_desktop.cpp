@@ -141,7 +141,21 @@ testing::AssertionResult OnDesktop::start(const std::vector<std::string>& argume
     } catch (const std::exception& error) {
         return testing::AssertionFailure() << error.what();
     }
-    if (!(row.offers & picture)) {
+    if (row.offers & toolBar) {
+        // The canvas, the picture's window, takes the room that the bar leaves once the
+        // program has filled it.
+        ShownToolBar shown;
+        if (!waitUntil(
+                [&] {
+                    shown = desktop.toolBar();
+                    return !shown.buttons.empty();
+                },
+                startTimeout)) {
+            return testing::AssertionFailure() << "the page never showed its tool bar's buttons";
+        }
+        window = shown.picture;
+    }
+    if (!(row.offers & picture) && !(row.offers & toolBar)) {
         if (waitUntil([&] { return program->output() == sizeLine || program->state() != "runs"; },
                       startTimeout) &&
             program->output() == sizeLine) {

@@ -127,8 +127,8 @@ class TouchAndPen : public InTheBrowser {
 TEST_P(TouchAndPen, PaintUnderTheFingerAndThePen) {
     ASSERT_TRUE(start());
     tapKey(Key::digit3);
-    EXPECT_TRUE(paints([&](double x, double y) { desktop.touch("start", x, y); },
-                       [&] { desktop.touch("end", 0, 0); }, 100, 100));
+    EXPECT_TRUE(paints([&](double x, double y) { desktop.touch(0, "start", x, y); },
+                       [&] { desktop.touch(0, "end", 0, 0); }, 100, 100));
     EXPECT_TRUE(paints([&](double x, double y) { desktop.pen("down", x, y); },
                        [&] { desktop.pen("up", 0, 0); }, 300, 100));
     // Lifted, neither paints on: a click elsewhere is all that changes.
