@@ -80,9 +80,22 @@ const grainboxPage = (() => {
         load(['grainbox-wasm.js', 'grainbox.js']);
     };
 
-    // The program runs: the loading line goes, for a screen reader too.
+    // The loading line goes, for a screen reader too, once the program runs and the line has
+    // been painted: a page whose every paint showed the canvas alone, which is no content to a
+    // browser, would have no largest contentful paint. A frame's callback runs before its
+    // paint, so the second one comes after the first frame's paint.
+    let loadingPainted = false;
+    let running = false;
+    const hideLoading = () => {
+        if (loadingPainted && running) element('loading').hidden = true;
+    };
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+        loadingPainted = true;
+        hideLoading();
+    }));
     const started = () => {
-        element('loading').hidden = true;
+        running = true;
+        hideLoading();
     };
 
     return { start, started, showFailure, showProgramFailure };
