@@ -57,11 +57,11 @@ void endProcess();
 // Nothing elsewhere.
 void skipWaylandWhereThereIsNone();
 
-// After glfwInit: a full-screen window of 1920 by 1080 (or of a smaller Wayland output's size)
-// titled "Grainbox" on the primary monitor, which the user cannot resize, with its OpenGL
-// context current, its sizes followed (followWindowSizes, presentation.h) and its frames
-// started. In a browser, the page's canvas as large as the viewport. Null when the window or
-// its context cannot be made.
+// After glfwInit: a full-screen window of 1920 by 1080 (or of a smaller Wayland output's size,
+// or of the monitor's mode where the X screen cannot hold 1920 by 1080) titled "Grainbox" on
+// the primary monitor, which the user cannot resize, with its OpenGL context current, its
+// sizes followed (followWindowSizes, presentation.h) and its frames started. In a browser, the
+// page's canvas as large as the viewport. Null when the window or its context cannot be made.
 GLFWwindow* openFullScreenWindow();
 
 // A line saying why the window system ended the connection (a Wayland compositor that went

@@ -1,8 +1,13 @@
 #pragma once
 // What the desktop needs of its operating system's window systems, besides the calls of
 // app/platform.h: the program runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for
-// both, or for Windows. linux/window_system.cpp and windows/window_system.cpp supply the first
-// and the last of these calls; window_system.cpp here the others.
+// both, or for Windows. linux/window_system.cpp and windows/window_system.cpp supply onWayland,
+// screenSizeThatModesMustFit and nameTheWindowAfterItsMenuEntry; window_system.cpp here the
+// others.
+
+#include <optional>
+
+#include "app/full_screen.h"
 
 // After glfwInit: whether GLFW's Wayland backend runs.
 bool onWayland();
@@ -16,17 +21,18 @@ void letFullScreenWindowTakeTheMonitorSize();
 
 struct GLFWmonitor;
 
-// The size a full-screen window asks for, in screen units.
-struct WindowSize {
-    int width, height;
-};
-
 // Before the window is made: 1920 by 1080, or under Wayland the monitor's own size in screen
 // units. X11 and Windows give a full-screen window the monitor's mode nearest to what it asks
-// for. A Wayland compositor gives it the output's size whatever it asks: it ends the connection
-// of a client whose full-screen surface is larger than its output, and centres a first frame
-// that is smaller, where mutter under load then keeps the window for good.
+// for; where the X screen cannot hold that mode (a 1080p monitor set to 1366 by 768, whose
+// screen is as small), the window asks for the monitor's mode as it is (app/full_screen.h). A
+// Wayland compositor gives it the output's size whatever it asks: it ends the connection of a
+// client whose full-screen surface is larger than its output, and centres a first frame that
+// is smaller, where mutter under load then keeps the window for good.
 WindowSize fullScreenWindowSize(GLFWmonitor* monitor);
+
+// After glfwInit, under X11: the size of the X screen as it is now, within which every
+// monitor's mode must lie. None on Windows, whose desktop grows with the mode.
+std::optional<WindowSize> screenSizeThatModesMustFit();
 
 // Before the window is made: the window's Wayland app id, the name of the installed menu entry
 // (GRAINBOX_APP_ID), by which GNOME and KDE tie the window to that entry's icon and name. Under

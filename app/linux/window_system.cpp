@@ -30,6 +30,11 @@ using GetDisplayError = int (*)(wl_display*);
 using GetDisplayFd = int (*)(wl_display*);
 using GetProtocolError = std::uint32_t (*)(wl_display*, const WaylandInterface**, std::uint32_t*);
 
+struct XDisplay;  // Xlib's Display
+using GetX11Display = XDisplay* (*)();
+using DefaultScreen = int (*)(XDisplay*);
+using ScreenDimension = int (*)(XDisplay*, int);
+
 bool isSet(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
@@ -69,6 +74,18 @@ bool hungUp(void* library, wl_display* display) {
            (connection.revents & (POLLHUP | POLLERR)) != 0;
 }
 
+// Only GLFW builds with the X11 backend have the function, and it answers NULL unless that
+// backend runs.
+XDisplay* x11Display() {
+    const auto get = reinterpret_cast<GetX11Display>(dlsym(RTLD_DEFAULT, "glfwGetX11Display"));
+    return get != nullptr ? get() : nullptr;
+}
+
+// GLFW links or loads libX11 whenever its X11 backend runs.
+void* x11Library() {
+    return dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+}
+
 }  // namespace
 
 void skipWaylandWhereThereIsNone() {
@@ -83,6 +100,25 @@ void nameTheWindowAfterItsMenuEntry() {
 
 bool onWayland() {
     return waylandDisplay() != nullptr;
+}
+
+std::optional<WindowSize> screenSizeThatModesMustFit() {
+    XDisplay* display = onWayland() ? nullptr : x11Display();
+    void* library = display != nullptr ? x11Library() : nullptr;
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    const auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(library, "XDefaultScreen"));
+    const auto screenWidth = reinterpret_cast<ScreenDimension>(dlsym(library, "XDisplayWidth"));
+    const auto screenHeight = reinterpret_cast<ScreenDimension>(dlsym(library, "XDisplayHeight"));
+    std::optional<WindowSize> size;
+    if (defaultScreen != nullptr && screenWidth != nullptr && screenHeight != nullptr) {
+        // GLFW's screen is the default one.
+        const int screen = defaultScreen(display);
+        size = WindowSize{screenWidth(display, screen), screenHeight(display, screen)};
+    }
+    dlclose(library);
+    return size;
 }
 
 std::string lostConnection() {

@@ -1,4 +1,5 @@
-// Windows has one window system, and GLFW reports no lost connection on it.
+// Windows has one window system, whose desktop grows with a mode GLFW switches to, and GLFW
+// reports no lost connection on it.
 #include "app/desktop/window_system.h"
 
 #include "app/platform.h"
@@ -9,6 +10,10 @@ void nameTheWindowAfterItsMenuEntry() {}
 
 bool onWayland() {
     return false;
+}
+
+std::optional<WindowSize> screenSizeThatModesMustFit() {
+    return std::nullopt;
 }
 
 std::string lostConnection() {

@@ -317,9 +317,9 @@ ShownToolBar parseToolBar(const std::string& answer) {
     return shown;
 }
 
-std::vector<std::string> xorgDummyCommand() {
-    return xorgCommand(sourceFile("tests/e2e/xorg-dummy.conf"),
-                       "Xorg." + currentTestName() + ".log");
+// Xorg with the dummy driver and one of the configurations in tests/e2e.
+std::vector<std::string> xorgDummyCommand(const std::string& config) {
+    return xorgCommand(sourceFile("tests/e2e/" + config), "Xorg." + currentTestName() + ".log");
 }
 
 // A page in a browser whose viewport is that many CSS pixels at that device pixel ratio.
@@ -359,7 +359,15 @@ std::vector<DesktopRow> allDesktops() {
          [=] { return x11Desktop(x11, xvfbCommand(medium), WindowManager::openbox); }},
         // Its monitor prefers 2560x1440 and also has 1920x1080, which the program switches to.
         {"XorgSwitchingModes", x11, picture | userClose | endSignals | modeSwitching, full, 1,
-         [] { return x11Desktop(x11, xorgDummyCommand(), WindowManager::none); }},
+         [] { return x11Desktop(x11, xorgDummyCommand("xorg-dummy.conf"), WindowManager::none); }},
+        // Its monitor has 1920x1080 but is set to 1366x768, and the screen is as small, so that
+        // the mode does not fit in it: the window takes the monitor as it is.
+        {"XorgSetTo1366x768", x11, smallWindow | pointer | userClose | endSignals | modeSwitching,
+         small, 1,
+         [] {
+             return x11Desktop(x11, xorgDummyCommand("xorg-dummy-1366x768.conf"),
+                               WindowManager::openbox);
+         }},
         {"WestonScale2", wayland, picture | endSignals, huge, 2,
          [] { return westonDesktop({.width = 1920, .height = 1080, .scale = 2}); }},
         // An output of fewer logical units than the world at four a cell.

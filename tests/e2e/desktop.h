@@ -101,7 +101,8 @@ struct Desktop {
     // Puts the window where the desktop gives it no go-ahead to draw: minimised, or on an
     // output that has gone idle; returns once the desktop shows it so.
     std::function<void()> hide;
-    // The size of the mode the monitor shows, where the program may switch it.
+    // The size of the mode the monitor shows, where the program may switch it: while the
+    // program runs, the size of its window.
     std::function<ScreenSize()> monitorMode;
     // In a browser: the page's text outside the picture, the addresses it asked for outside its
     // origin, the page losing the focus, and waiting until the browser has drawn that many
@@ -135,7 +136,8 @@ enum Offers : unsigned {
     endSignals = 1u << 5,     // SIGTERM, SIGINT and SIGHUP
     minimising = 1u << 6,     // minimising the window and bringing it back
     hiding = 1u << 7,         // the window put where it may not draw (Desktop::hide)
-    modeSwitching = 1u << 8,  // a monitor whose mode the program switches (Desktop::monitorMode)
+    modeSwitching = 1u << 8,  // a monitor at another mode than 1920x1080, which the program
+                              // may switch (Desktop::monitorMode) and must give back
     resizing = 1u << 9,       // the window resized after it has opened
     browser = 1u << 10,       // a page: its text and the requests it makes
     tabs = 1u << 17,          // the page's focus lost and its tab hidden

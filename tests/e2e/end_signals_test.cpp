@@ -22,12 +22,13 @@ TEST_P(EndSignals, EndTheProgramWithinASecondThroughItsShutdown) {
     const bool switchesModes = (row.offers & modeSwitching) != 0;
     const ScreenSize modeBefore = switchesModes ? desktop.monitorMode() : ScreenSize{};
     if (switchesModes) {
-        ASSERT_NE(modeBefore, ScreenSize{}) << "the monitor is to show another mode at first";
+        ASSERT_NE(modeBefore, ScreenSize{})
+            << "the monitor is to show another mode than 1920x1080 at first";
     }
     ASSERT_TRUE(start());
     if (switchesModes) {
-        // The program switches the monitor to its own mode.
-        EXPECT_TRUE(waitUntil([&] { return desktop.monitorMode() == ScreenSize{}; }, startTimeout))
+        // The monitor shows the mode of the program's window: switched, or as it was.
+        EXPECT_TRUE(waitUntil([&] { return desktop.monitorMode() == window; }, startTimeout))
             << "the monitor shows " << testing::PrintToString(desktop.monitorMode());
     }
     if (row.offers & hiding) {
