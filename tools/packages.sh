@@ -20,7 +20,7 @@ windows_packages=(cmake make dpkg-dev g++-mingw-w64-x86-64 binutils-mingw-w64-x8
     librsvg2-bin icoutils zip nsis)
 windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
 # The web build, and its tests under node and in the browsers.
-web_packages=(cmake make dpkg-dev emscripten binaryen zip librsvg2-bin)
+web_packages=(cmake make dpkg-dev emscripten binaryen zip librsvg2-bin pngquant)
 # The browser driver's npm packages come over HTTPS, which needs the certificates.
 web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip nodejs ca-certificates)
 # The comparison of two builds of the release's artefacts, and the report of a difference,

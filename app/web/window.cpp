@@ -1,7 +1,7 @@
 // The program's window in the browser: the page's canvas with its WebGL 1 context, as large as
 // the viewport leaves beside the tool bar of a touch screen (page.css), and its drawing buffer
-// as large as the device pixels it covers, so that the
-// picture is as sharp as the screen at any device pixel ratio. Full screen is the browser's
+// as large as the device pixels it covers, so that the picture is as sharp as the screen at
+// any device pixel ratio. Full screen is the browser's
 // own command: a page may ask for it only on a click or a key, which the program uses.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -16,6 +16,19 @@ namespace {
 
 GLFWwindow canvasWindow;
 double pixelRatio = 0;
+// The device pixels that the browser shows the canvas in, where it tells them (0 elsewhere):
+// where the canvas's edge falls between two device pixels, the browser decides which one it
+// reaches, and a drawing buffer of another size would be stretched.
+int shownWidth = 0, shownHeight = 0;
+
+// The device pixels along an axis that show that many CSS pixels: those the browser tells, where
+// they lie within a pixel of the CSS pixels at the ratio (Chromium's emulation of a phone tells
+// CSS pixels), else the CSS pixels at the ratio, rounded.
+int devicePixelsShowing(double cssPixels, int told) {
+    const double atTheRatio = cssPixels * pixelRatio;
+    return told > 0 && std::abs(told - atTheRatio) < 1 ? told
+                                                       : static_cast<int>(std::lround(atTheRatio));
+}
 
 void fitCanvasToViewport(GLFWwindow* window) {
     double cssWidth = 0, cssHeight = 0;
@@ -25,8 +38,8 @@ void fitCanvasToViewport(GLFWwindow* window) {
     windowSizes.pixelsPerUnit = pixelRatio;
     const int width = static_cast<int>(std::lround(cssWidth));
     const int height = static_cast<int>(std::lround(cssHeight));
-    const int framebufferWidth = static_cast<int>(std::lround(cssWidth * pixelRatio));
-    const int framebufferHeight = static_cast<int>(std::lround(cssHeight * pixelRatio));
+    const int framebufferWidth = devicePixelsShowing(cssWidth, shownWidth);
+    const int framebufferHeight = devicePixelsShowing(cssHeight, shownHeight);
     if (width != window->width || height != window->height) {
         window->width = width;
         window->height = height;
@@ -63,7 +76,17 @@ EM_BOOL contextRestored(int /*eventType*/, const void* /*reserved*/, void* /*dat
 // The formatter takes JavaScript for C++ and would split its "=>".
 // clang-format off
 EM_JS(void, followCanvasSize, (const char* selector), {
-    new ResizeObserver(() => _grainboxCanvasResized()).observe(document.querySelector(UTF8ToString(selector)));
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const observer = new ResizeObserver((entries) => {
+        const sizes = entries[entries.length - 1].devicePixelContentBoxSize;
+        const pixels = sizes ? sizes[0] : { inlineSize: 0, blockSize: 0 };
+        _grainboxCanvasResized(pixels.inlineSize, pixels.blockSize);
+    });
+    try {
+        observer.observe(canvas, { box: 'device-pixel-content-box' });
+    } catch (error) {
+        observer.observe(canvas);  // a browser that cannot tell the device pixels (WebKit)
+    }
 });
 // clang-format on
 
@@ -82,7 +105,12 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE makeWebGLContext() {
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void grainboxCanvasResized() {
+// From the observer of the canvas's size, with the device pixels it is shown in where the
+// browser tells them.
+extern "C" EMSCRIPTEN_KEEPALIVE void grainboxCanvasResized(int devicePixelsWide,
+                                                           int devicePixelsHigh) {
+    shownWidth = devicePixelsWide;
+    shownHeight = devicePixelsHigh;
     fitCanvasToViewport(&canvasWindow);
 }
 

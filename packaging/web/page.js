@@ -71,7 +71,19 @@ const grainboxPage = (() => {
         document.body.appendChild(script);
     };
 
+    // The web app manifest, by which the page installs as an app, where the page is served: a
+    // page opened as a file may fetch no other file, and Chromium would report the refusal as an
+    // error.
+    const linkManifest = () => {
+        if (location.protocol === 'file:') return;
+        const link = document.createElement('link');
+        link.rel = 'manifest';
+        link.href = 'manifest.webmanifest';
+        document.head.appendChild(link);
+    };
+
     const start = () => {
+        linkManifest();
         const blocked = obstacle();
         if (blocked) {
             showFailure(...blocked);

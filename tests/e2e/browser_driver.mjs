@@ -181,19 +181,19 @@ async function launchBrowser(options) {
 const state = { page: null, other: null, base: '', url: '', requested: [], requestsBefore: 0,
                 touches: new Map() };
 
-// Run in the page: the canvas's drawing size as the program takes it, and the tool bar's boxes
+// Run in the page: the canvas's drawing buffer, as the program made it, and the tool bar's boxes
 // in device pixels, with each button's name for a screen reader and its state.
 function toolBarLayout() {
     const box = (element) => {
         const rect = element.getBoundingClientRect();
         return [rect.left, rect.top, rect.width, rect.height].map((value) => value * devicePixelRatio);
     };
-    const canvas = document.getElementById('canvas').getBoundingClientRect();
+    const canvas = document.getElementById('canvas');
     const bar = document.getElementById('tools');
     const shown = bar !== null && getComputedStyle(bar).display !== 'none';
     const buttons = shown ? [...bar.querySelectorAll('button')] : [];
     return {
-        picture: [canvas.width, canvas.height].map((value) => Math.round(value * devicePixelRatio)),
+        picture: [canvas.width, canvas.height],
         bar: shown ? box(bar) : null,
         buttons: buttons.map((button) => ({
             name: button.textContent.replace(/\s+/g, '_'), box: box(button),
@@ -248,6 +248,30 @@ async function setViewport(page, width, height, scale) {
     }
 }
 
+// The errors that the browser's console shows for the page: its scripts' and the browser's
+// own (a refused fetch, say), which Chromium tells through its Log domain; Firefox tells its
+// scripts' alone.
+async function recordErrors(page, options) {
+    const errors = [];
+    page.grainboxErrors = errors;
+    page.on('pageerror', (error) => errors.push(String(error.message ?? error)));
+    if (options.browser !== 'chromium') {
+        page.on('console', (message) => {
+            if (message.type() === 'error') errors.push(message.text());
+        });
+        return;
+    }
+    const session = await page.createCDPSession();
+    session.on('Log.entryAdded', ({ entry }) => {
+        if (entry.level === 'error') errors.push(`${entry.source}: ${entry.text}`);
+    });
+    session.on('Runtime.consoleAPICalled', (call) => {
+        if (call.type === 'error') errors.push(call.args.map((arg) => arg.value ?? arg.description).join(' '));
+    });
+    await session.send('Log.enable');
+    await session.send('Runtime.enable');
+}
+
 async function openPage(browser, options) {
     const page = await browser.newPage();
     await setViewport(page, options.width, options.height, options.scale);
@@ -258,6 +282,7 @@ async function openPage(browser, options) {
     // events cannot tell it from the browser's own warnings about the page (its GPU's, say):
     // Firefox ESR 140 gives a script's message neither a stack nor a place.
     await page.evaluateOnNewDocument(consoleHook);
+    await recordErrors(page, options);
     page.on('request', (request) => {
         const url = request.url();
         state.requested.push(url);
@@ -401,7 +426,7 @@ const commands = {
         }
         return 'ok';
     },
-    // The tool bar as the page lays it out, in screen pixels: the canvas's drawing size, the
+    // The tool bar as the page lays it out, in screen pixels: the canvas's drawing buffer, the
     // bar's box ("none" where it is not shown), and each button's name, box and state.
     tools: async () => {
         const layout = await state.page.evaluate(toolBarLayout);
@@ -441,6 +466,8 @@ const commands = {
         const text = await state.page.evaluate(() => document.body.innerText);
         return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
     },
+    // What the browser's console shows as errors since the page was opened, joined by " | ".
+    errors: async () => `ok ${state.page.grainboxErrors.join(' | ').replace(/\s+/g, ' ')}`.trimEnd(),
     console: async () => {
         const lines = await (state.page.consoleLines?.() ?? state.page.evaluate(consoleLines));
         return `ok ${lines.join('\\n')}`.trimEnd();
@@ -449,7 +476,8 @@ const commands = {
 
 // What WebKitGTK under WebDriver cannot give, refused rather than done otherwise.
 const notOnWebKit = { minimise: 'hidden tab', restore: 'hidden tab', blur: 'focus elsewhere',
-                      touch: 'finger: it takes one as a mouse', pen: 'pen' };
+                      touch: 'finger: it takes one as a mouse', pen: 'pen',
+                      errors: "console's errors" };
 
 let stopping = null;
 

@@ -403,13 +403,15 @@ std::vector<DesktopRow> allDesktops() {
     const DesktopRow browsers[] = {
         browserRow("Chromium", "chromium",
                    page | keyboard | everyTool | browser | tabs | resizing | leavingPage |
-                       contextLoss | touch,
+                       contextLoss | touch | consoleErrors,
                    full, 1),
         // The unpacked zip's index.html opened as a file, and the site under a host's policy.
-        browserRow("ChromiumFromFile", "chromium", picture, full, 1, fromFile),
-        browserRow("ChromiumUnderStrictCsp", "chromium", picture, full, 1, underStrictCsp),
-        browserRow("FirefoxFromFile", "firefox", picture, full, 1, fromFile),
-        browserRow("FirefoxUnderStrictCsp", "firefox", picture, full, 1, underStrictCsp),
+        browserRow("ChromiumFromFile", "chromium", picture | consoleErrors, full, 1, fromFile),
+        browserRow("ChromiumUnderStrictCsp", "chromium", picture | consoleErrors, full, 1,
+                   underStrictCsp),
+        browserRow("FirefoxFromFile", "firefox", picture | consoleErrors, full, 1, fromFile),
+        browserRow("FirefoxUnderStrictCsp", "firefox", picture | consoleErrors, full, 1,
+                   underStrictCsp),
         browserRow("ChromiumScale2", "chromium", page, full, 2),
         browserRow("Chromium1366x768", "chromium", smallPage, small, 1),
         browserRow("Chromium1920x969", "chromium", smallPage, {1920, 969}, 1),
@@ -421,7 +423,7 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
         // Touch screens, whose pointer is coarse, with the page's tool bar: a phone held upright
         // and sideways, a tablet with a keyboard beside it, and a 16:9 tablet's screen with no
-        // browser chrome, where the world makes room for the bar.
+        // browser chrome, where the world makes room for the bar; in Firefox, the phone.
         browserRow("ChromiumPhone412x915At2_625", "chromium", touchPage, {412, 915}, 2.625,
                    touchScreen),
         browserRow("ChromiumPhone915x412At2_625", "chromium", touchPage, {915, 412}, 2.625,
@@ -430,7 +432,14 @@ std::vector<DesktopRow> allDesktops() {
                    touchScreen),
         browserRow("ChromiumTablet1280x720At1_5", "chromium", touchPage, {1280, 720}, 1.5,
                    touchScreen),
-        browserRow("Firefox", "firefox", page | keyboard | browser | tabs | contextLoss, full, 1),
+        // Firefox shows a viewport whose edge falls between two device pixels without the last
+        // one: its phone has whole ones, as a real one does.
+        browserRow("FirefoxPhone408x904At2_625", "firefox", touchPage, {408, 904}, 2.625,
+                   touchScreen),
+        browserRow("FirefoxPhone904x408At2_625", "firefox", touchPage, {904, 408}, 2.625,
+                   touchScreen),
+        browserRow("Firefox", "firefox",
+                   page | keyboard | browser | tabs | contextLoss | consoleErrors, full, 1),
         browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
         browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
         // Safari's engine, as WebKitGTK: whole pixel ratios only, no hidden tab, no finger.
@@ -558,6 +567,7 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
         session->driver.call(command.str());
     };
     desktop.toolBar = [session] { return parseToolBar(session->driver.call("tools")); };
+    desktop.consoleErrors = [session] { return session->driver.call("errors"); };
     return desktop;
 }
 

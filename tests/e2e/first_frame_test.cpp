@@ -20,8 +20,8 @@ int whitePixels(const Image& image) {
 
 // The whole world from the window's top-left corner, at four screen units a cell where the
 // window holds it so and else as large as fits, each device pixel the cell under its centre,
-// the clear grey wherever the window reaches beyond it, and the size line; closed, the program
-// ends with 0.
+// the clear grey wherever the window reaches beyond it, and the size line, in a browser with no
+// error in its console; closed, the program ends with 0.
 class FirstFrame : public OnEachDesktop {};
 
 TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
@@ -39,6 +39,9 @@ TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
         EXPECT_EQ(desktop.foreignRequests(), "") << "requests that left the page's origin";
         EXPECT_EQ(desktop.pageText(), "") << "no words on the page once it runs";
         EXPECT_FALSE(desktop.toolBar().bar) << "a tool bar where the pointer is a mouse";
+    }
+    if (row.offers & consoleErrors) {
+        EXPECT_EQ(desktop.consoleErrors(), "") << "errors in the browser's console";
     }
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());

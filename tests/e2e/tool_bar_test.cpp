@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "on_desktop.h"
 
@@ -41,9 +43,18 @@ class ToolBar : public OnEachDesktop {
         const Box box = button(name).box;
         desktop.touch(finger, "start", box.x + box.width / 2, box.y + box.height / 2);
     }
-    void touchCell(int finger, int x, int y) {
+    // A finger put on a whole CSS pixel, as Firefox's remote protocol puts it, near the middle of
+    // cell (x, y); the cell that the device pixel under it shows, which may be a neighbour where
+    // a CSS pixel is larger than a cell.
+    std::pair<int, int> touchCell(int finger, int x, int y) {
         const Scale shown = scale();
-        desktop.touch(finger, "start", shown.centrePixelOf(x) + 0.5, shown.centrePixelOf(y) + 0.5);
+        const auto wholeCssPixel = [&](int cell) {
+            return std::floor(std::round((shown.centrePixelOf(cell) + 0.5) / row.pixelRatio) *
+                              row.pixelRatio);
+        };
+        const double pixelX = wholeCssPixel(x), pixelY = wholeCssPixel(y);
+        desktop.touch(finger, "start", pixelX, pixelY);
+        return {shown.cellAt(static_cast<int>(pixelX)), shown.cellAt(static_cast<int>(pixelY))};
     }
     void lift(int finger) { desktop.touch(finger, "end", 0, 0); }
     void tap(const std::string& name) {
@@ -72,11 +83,11 @@ class ToolBar : public OnEachDesktop {
 
     // The material painted by a finger on cell (x, y), and the finger lifted.
     testing::AssertionResult fingerPaints(int x, int y, Colour colour, const std::string& what) {
-        touchCell(0, x, y);
+        const auto [cellX, cellY] = touchCell(0, x, y);
         const testing::AssertionResult painted = screenShows(
-            [&](const Screenshot& screen) { return squareAround(screen, x, y, colour); },
-            what + " on the 5 by 5 cells around (" + std::to_string(x) + ", " + std::to_string(y) +
-                ")");
+            [&](const Screenshot& screen) { return squareAround(screen, cellX, cellY, colour); },
+            what + " on the 5 by 5 cells around (" + std::to_string(cellX) + ", " +
+                std::to_string(cellY) + ")");
         lift(0);
         return painted;
     }
@@ -171,12 +182,13 @@ TEST_P(ToolBar, OneFingerHoldsRainWhileASecondPaints) {
     tap("Stone");
     ASSERT_TRUE(showsChosen("Stone"));
     touchButton(0, "Rain");
-    touchCell(1, 300, 200);
+    const auto [x, y] = touchCell(1, 300, 200);
     EXPECT_TRUE(screenShows(
-        [](const Screenshot& screen) {
-            return recentRainShows(screen) && squareAround(screen, 300, 200, stoneColour);
+        [&](const Screenshot& screen) {
+            return recentRainShows(screen) && squareAround(screen, x, y, stoneColour);
         },
-        "rain near the top and Stone around (300, 200)"));
+        "rain near the top and Stone around (" + std::to_string(x) + ", " + std::to_string(y) +
+            ")"));
     lift(1);
     lift(0);
     EXPECT_TRUE(screenShows([](const Screenshot& screen) { return !recentRainShows(screen); },

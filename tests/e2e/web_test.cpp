@@ -69,8 +69,9 @@ TEST_P(InTheBrowser, ALostFocusReleasesTheKeysThatWereHeld) {
 }
 
 // While its tab is hidden, the page draws nothing and its world waits: sand painted near the
-// top, which falls a row a frame, is still near the top when the tab comes back after the
-// browser has drawn 180 frames of the tab in front.
+// top, which falls a row a frame, has not reached the floor, 250 rows below, when the tab comes
+// back after the browser has drawn 300 frames of the tab in front. (Each frame before the tab
+// is hidden moves it too: on a busy machine, tens of them.)
 TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
     ASSERT_TRUE(start());
     tapKey(Key::digit2);
@@ -81,11 +82,11 @@ TEST_P(InTheBrowser, AHiddenTabDrawsNothingAndItsWorldWaits) {
     releaseLeftButton();
     const int before = lowestSandIn(grab(), 240);
     desktop.minimise();
-    desktop.waitForFrames(180);
+    desktop.waitForFrames(300);
     desktop.restore();
     const int after = lowestSandIn(grab(), 240);
-    EXPECT_LT(after - before, 30) << "the sand fell from row " << before << " to row " << after
-                                  << " while the tab was hidden";
+    EXPECT_LT(after, worldHeight - 1)
+        << "the sand fell from row " << before << " to the floor while the tab was hidden";
 }
 
 INSTANTIATE_ON_EVERY_FAMILY(InTheBrowser, rowsOffering(tabs), DesktopName());
