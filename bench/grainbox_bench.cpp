@@ -150,24 +150,36 @@ void printRatio(const RecordingReporter& report, const std::string& what, const 
 
 }  // namespace
 
+// The targets that both this build and the CPU running it have, by name, best first.
+std::string usableVectorTargetNames() {
+    std::string names;
+    for (const std::int64_t target : compiledVectorTargets()) {
+        if (cpuHasVectorTarget(target)) {
+            names += (names.empty() ? "" : ", ") + vectorTargetName(target);
+        }
+    }
+    return names;
+}
+
 // The target named by a --vector-target=NAME argument, taken out of the arguments; 0 for
-// the best one the CPU has.
+// the best one the CPU has. A name that this build and CPU have no target of ends the program.
 std::int64_t takeVectorTargetArgument(int& argc, char** argv) {
     constexpr std::string_view flag = "--vector-target=";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument.substr(0, flag.size()) != flag) {
+        if (!argument.starts_with(flag)) {
             continue;
         }
+        const std::string_view name = argument.substr(flag.size());
         std::copy(argv + i + 1, argv + argc + 1, argv + i);
         --argc;
         for (const std::int64_t target : compiledVectorTargets()) {
-            if (vectorTargetName(target) == argument.substr(flag.size()) &&
-                cpuHasVectorTarget(target)) {
+            if (vectorTargetName(target) == name && cpuHasVectorTarget(target)) {
                 return target;
             }
         }
-        std::printf("this build and CPU have no vector target %s\n", argv[i] + flag.size());
+        std::fprintf(stderr, "this build and CPU have no vector target %.*s; they have %s\n",
+                     int(name.size()), name.data(), usableVectorTargetNames().c_str());
         std::exit(2);
     }
     return 0;

@@ -18,6 +18,21 @@
 # stage NAME COMMAND...
 #                      runs a stage of a test command between two lines that name it, the
 #                      second with the seconds it took, and returns the command's status
+# in_git_checkout      succeeds where the current folder is the top of a git checkout
+# release_files        prints the release's files, each ended by a NUL, in byte order: in a git
+#                      checkout the files git tracks, but those deleted in the working tree;
+#                      outside git (a release tarball unpacked, say) every file of the tree
+#                      but those that the tree's .gitignore files ignore, which are what builds
+#                      and tests put beside the release (git applies those rules, with a
+#                      throw-away repository of its own)
+# copy_release_files FOLDER
+#                      copies the release's files, as the working tree has them, into the
+#                      folder given, made with its parents where they are not there
+# copy_release FOLDER  makes a fresh copy of the release in the folder given, which must not
+#                      exist yet: in a git checkout a clone of the last commit, else a copy of
+#                      the release's files
+# release_source       prints what copy_release copies: the last commit's hash in a git
+#                      checkout, else source_state's line for the release's files
 # release_epoch        prints SOURCE_DATE_EPOCH for a build of the release, the time that
 #                      every built file is given: the one set in the environment, else the last
 #                      commit's in a git checkout of the project, else the time of the newest
@@ -30,9 +45,10 @@
 #                      ends the process and everything it started, where they still run
 # build_jobs           prints how many jobs a build runs side by side: CMAKE_BUILD_PARALLEL_LEVEL,
 #                      else one for each processor this process may run on
-# source_state         prints what a build is built from: the last commit's hash, followed by
-#                      " with changes" when git sees changes to the tracked files; nothing
-#                      outside git
+# source_state         prints what a build is built from: in a git checkout the last commit's
+#                      hash, followed by " with changes" when git sees changes to the tracked
+#                      files; outside git "files " and the SHA-256 of the release's files,
+#                      their names, contents and modes
 #
 # It also defines the package lists, one for each purpose (tools/packages.sh).
 
@@ -107,10 +123,53 @@ stage() {
     echo "== $stage_name: $((SECONDS - stage_start)) s"
 }
 
+in_git_checkout() {
+    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]
+}
+
+# Only the tree's .gitignore files count, never the user's own ignore rules, which
+# --exclude-standard would add.
+release_files() {
+    if in_git_checkout; then
+        git ls-files -z
+    else
+        local scratch status=0
+        scratch=$(mktemp -d)
+        git init -q "$scratch"
+        GIT_DIR=$scratch/.git GIT_WORK_TREE=$PWD \
+            git ls-files -z --others --exclude-per-directory=.gitignore || status=$?
+        rm -rf "$scratch"
+        return "$status"
+    fi | while IFS= read -r -d '' file; do
+        if [ -f "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
+    done | LC_ALL=C sort -z
+}
+
+copy_release_files() {
+    mkdir -p "$1"
+    release_files | xargs -0 -r cp -P --parents -t "$1" --
+}
+
+copy_release() {
+    if in_git_checkout; then
+        git clone -q --no-hardlinks "$PWD" "$1"
+    else
+        copy_release_files "$1"
+    fi
+}
+
+release_source() {
+    if in_git_checkout; then
+        git rev-parse HEAD
+    else
+        source_state
+    fi
+}
+
 release_epoch() {
     if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
         echo "$SOURCE_DATE_EPOCH"
-    elif [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]; then
+    elif in_git_checkout; then
         git log -1 --format=%ct
     else
         dpkg-parsechangelog -l packaging/changelog -S Timestamp
@@ -154,8 +213,20 @@ build_jobs() {
     echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }
 
+# Outside git the digest is of the files as the orig tarball holds them: names in order, and
+# modes with the umask's bits made the same.
 source_state() {
-    [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ] || return 0
+    if ! in_git_checkout; then
+        local digest
+        digest=$(
+            set -o pipefail
+            release_files |
+                tar --create --format=gnu --mtime=@0 --owner=0 --group=0 --numeric-owner \
+                    --mode='go=u,go-w' --no-recursion --null --files-from=- | sha256sum
+        ) || return
+        echo "files ${digest%% *}"
+        return
+    fi
     if git diff --quiet HEAD --; then
         git rev-parse HEAD
     else

@@ -23,6 +23,8 @@ windows_test_packages=(wine wine64 icoutils unzip binutils-mingw-w64-x86-64)
 web_packages=(cmake make dpkg-dev emscripten binaryen zip librsvg2-bin pngquant)
 # The browser driver's npm packages come over HTTPS, which needs the certificates.
 web_test_packages=(chromium firefox-esr webkit2gtk-driver xvfb unzip nodejs ca-certificates)
+# The release's files outside git, which git finds by the tree's .gitignore files.
+source_packages=(git)
 # The comparison of two builds of the release's artefacts, and the report of a difference,
 # installed only when there is one (with what it recommends, it is some 300 packages).
 reproducible_packages=(git)
