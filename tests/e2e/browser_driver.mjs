@@ -468,6 +468,16 @@ const commands = {
     },
     // What the browser's console shows as errors since the page was opened, joined by " | ".
     errors: async () => `ok ${state.page.grainboxErrors.join(' | ').replace(/\s+/g, ' ')}`.trimEnd(),
+    // How many largest contentful paints the page has had: none where it never painted
+    // anything but its canvas, which is no content to a browser.
+    'contentful-paints': async () => {
+        const count = await state.page.evaluate(() => new Promise((resolve) => {
+            new PerformanceObserver((list) => resolve(list.getEntries().length))
+                .observe({ type: 'largest-contentful-paint', buffered: true });
+            setTimeout(() => resolve(0), 1000);
+        }));
+        return `ok ${count}`;
+    },
     console: async () => {
         const lines = await (state.page.consoleLines?.() ?? state.page.evaluate(consoleLines));
         return `ok ${lines.join('\\n')}`.trimEnd();
@@ -477,7 +487,7 @@ const commands = {
 // What WebKitGTK under WebDriver cannot give, refused rather than done otherwise.
 const notOnWebKit = { minimise: 'hidden tab', restore: 'hidden tab', blur: 'focus elsewhere',
                       touch: 'finger: it takes one as a mouse', pen: 'pen',
-                      errors: "console's errors" };
+                      errors: "console's errors", 'contentful-paints': 'largest contentful paints' };
 
 let stopping = null;
 

@@ -403,15 +403,14 @@ std::vector<DesktopRow> allDesktops() {
     const DesktopRow browsers[] = {
         browserRow("Chromium", "chromium",
                    page | keyboard | everyTool | browser | tabs | resizing | leavingPage |
-                       contextLoss | touch | consoleErrors,
+                       contextLoss | touch | devTools,
                    full, 1),
         // The unpacked zip's index.html opened as a file, and the site under a host's policy.
-        browserRow("ChromiumFromFile", "chromium", picture | consoleErrors, full, 1, fromFile),
-        browserRow("ChromiumUnderStrictCsp", "chromium", picture | consoleErrors, full, 1,
+        browserRow("ChromiumFromFile", "chromium", picture | devTools, full, 1, fromFile),
+        browserRow("ChromiumUnderStrictCsp", "chromium", picture | devTools, full, 1,
                    underStrictCsp),
-        browserRow("FirefoxFromFile", "firefox", picture | consoleErrors, full, 1, fromFile),
-        browserRow("FirefoxUnderStrictCsp", "firefox", picture | consoleErrors, full, 1,
-                   underStrictCsp),
+        browserRow("FirefoxFromFile", "firefox", picture | devTools, full, 1, fromFile),
+        browserRow("FirefoxUnderStrictCsp", "firefox", picture | devTools, full, 1, underStrictCsp),
         browserRow("ChromiumScale2", "chromium", page, full, 2),
         browserRow("Chromium1366x768", "chromium", smallPage, small, 1),
         browserRow("Chromium1920x969", "chromium", smallPage, {1920, 969}, 1),
@@ -438,8 +437,8 @@ std::vector<DesktopRow> allDesktops() {
                    touchScreen),
         browserRow("FirefoxPhone904x408At2_625", "firefox", touchPage, {904, 408}, 2.625,
                    touchScreen),
-        browserRow("Firefox", "firefox",
-                   page | keyboard | browser | tabs | contextLoss | consoleErrors, full, 1),
+        browserRow("Firefox", "firefox", page | keyboard | browser | tabs | contextLoss | devTools,
+                   full, 1),
         browserRow("Firefox1536x864At1_25", "firefox", smallPage | cellEdges, {1536, 864}, 1.25),
         browserRow("Firefox1366x768", "firefox", smallPage, small, 1),
         // Safari's engine, as WebKitGTK: whole pixel ratios only, no hidden tab, no finger.
@@ -568,6 +567,9 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
     };
     desktop.toolBar = [session] { return parseToolBar(session->driver.call("tools")); };
     desktop.consoleErrors = [session] { return session->driver.call("errors"); };
+    desktop.largestContentfulPaints = [session] {
+        return std::stoi(session->driver.call("contentful-paints"));
+    };
     return desktop;
 }
 

@@ -119,8 +119,11 @@ struct Desktop {
     std::function<void(int finger, const std::string& action, double x, double y)> touch;
     std::function<void(const std::string& action, double x, double y)> pen;
     std::function<ShownToolBar()> toolBar;
-    // In Chromium and Firefox: the errors that the browser's console shows for the page.
+    // In Chromium and Firefox: the errors that the browser's console shows for the page, and
+    // how many largest contentful paints it has had (none where nothing was ever painted but a
+    // canvas).
     std::function<std::string()> consoleErrors;
+    std::function<int()> largestContentfulPaints;
     // In a browser: a new page in place of the last, as in the browser just started, for the
     // next test on the same desktop.
     std::function<void()> freshPage;
@@ -149,10 +152,10 @@ enum Offers : unsigned {
     contextLoss = 1u << 15,   // the page's WebGL context lost and given back
     touch = 1u << 16,         // a finger and a pen
     toolBar = 1u << 18,       // a touch screen's: the page's tool bar beside or below the picture
-    consoleErrors = 1u << 19,  // the errors that the browser's console shows for the page
-    smallWindow = 1u << 13,    // a window of fewer units than the world at four a cell, or at a
-                               // ratio of pixels to units that is no whole number: the first
-                               // frame, and the brush where the pointer offer says
+    devTools = 1u << 19,      // what the browser's developer tools tell: console errors, paints
+    smallWindow = 1u << 13,   // a window of fewer units than the world at four a cell, or at a
+                              // ratio of pixels to units that is no whole number: the first
+                              // frame, and the brush where the pointer offer says
 };
 
 // One desktop of the table: the end of each test's name, its family, what it offers, how

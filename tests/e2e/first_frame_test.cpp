@@ -21,7 +21,7 @@ int whitePixels(const Image& image) {
 // The whole world from the window's top-left corner, at four screen units a cell where the
 // window holds it so and else as large as fits, each device pixel the cell under its centre,
 // the clear grey wherever the window reaches beyond it, and the size line, in a browser with no
-// error in its console; closed, the program ends with 0.
+// error in its console and a largest contentful paint; closed, the program ends with 0.
 class FirstFrame : public OnEachDesktop {};
 
 TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
@@ -40,8 +40,10 @@ TEST_P(FirstFrame, ShowsTheWholeWorldFromTheTopLeft) {
         EXPECT_EQ(desktop.pageText(), "") << "no words on the page once it runs";
         EXPECT_FALSE(desktop.toolBar().bar) << "a tool bar where the pointer is a mouse";
     }
-    if (row.offers & consoleErrors) {
+    if (row.offers & devTools) {
         EXPECT_EQ(desktop.consoleErrors(), "") << "errors in the browser's console";
+        EXPECT_GT(desktop.largestContentfulPaints(), 0)
+            << "no largest contentful paint: the page painted nothing but its canvas";
     }
     if (row.offers & userClose) {
         EXPECT_TRUE(closesWithStatusZero());
