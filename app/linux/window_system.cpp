@@ -85,6 +85,8 @@ bool onWayland() {
     return waylandDisplay() != nullptr;
 }
 
+void keepControllerLibraryUntilExit() {}
+
 std::string lostConnection() {
     wl_display* display = waylandDisplay();
     void* library = display != nullptr ? waylandClientLibrary() : nullptr;
