@@ -5,6 +5,7 @@
 #include "app/platform.h"
 
 GLFWwindow* openFullScreenWindow() {
+    keepControllerLibraryUntilExit();
     glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
     letFullScreenWindowTakeTheMonitorSize();
     nameTheWindowAfterItsMenuEntry();

@@ -2,8 +2,8 @@
 // What the desktop needs of its operating system's window systems, besides the calls of
 // app/platform.h: the program runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for
 // both, or for Windows. linux/window_system.cpp and windows/window_system.cpp supply onWayland,
-// screenSizeThatModesMustFit and nameTheWindowAfterItsMenuEntry; window_system.cpp here the
-// others.
+// screenSizeThatModesMustFit, nameTheWindowAfterItsMenuEntry and keepControllerLibraryUntilExit;
+// window_system.cpp here the others.
 
 #include <optional>
 
@@ -39,3 +39,10 @@ std::optional<WindowSize> screenSizeThatModesMustFit();
 // X11 they match the window's class, "Grainbox", against the entry's StartupWMClass instead.
 // GLFW 3.3 has no such hint and ignores it; Windows has nothing to tie.
 void nameTheWindowAfterItsMenuEntry();
+
+// After glfwInit, on Windows: the game controllers' library that GLFW has loaded (XInput)
+// stays loaded until the process ends, where glfwTerminate would free it. Wine's XInput (Wine
+// 8.0's, at least) runs a thread that, when the library is freed, signals that it is done and
+// only then returns through the library's code: where the loader unmapped the library in
+// between, the thread faulted and the program crashed as it ended. Nothing elsewhere.
+void keepControllerLibraryUntilExit();

@@ -121,6 +121,8 @@ std::optional<WindowSize> screenSizeThatModesMustFit() {
     return size;
 }
 
+void keepControllerLibraryUntilExit() {}
+
 std::string lostConnection() {
     wl_display* display = waylandDisplay();
     void* library = display != nullptr ? waylandClientLibrary() : nullptr;

@@ -62,6 +62,31 @@ std::system_error lastError(const std::string& what) {
     return {errno, std::generic_category(), what};
 }
 
+// A descriptor, closed when it goes.
+struct OwnedDescriptor {
+    explicit OwnedDescriptor(int descriptor) : fd(descriptor) {}
+    ~OwnedDescriptor() {
+        if (fd >= 0) {
+            close(fd);
+        }
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    const int fd;
+};
+
+// The file made anew, open for writing; -1 for no name.
+int openForWriting(const std::string& path) {
+    if (path.empty()) {
+        return -1;
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw lastError("cannot write " + path);
+    }
+    return fd;
+}
+
 }  // namespace
 
 pid_t spawn(const std::vector<std::string>& arguments, const std::function<void()>& prepare) {
@@ -142,7 +167,9 @@ void Pipe::close(int& end) {
 }
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const Environment& environment, Output output) {
+                           const Environment& environment, Output output,
+                           const std::string& errorFile) {
+    const OwnedDescriptor errors(openForWriting(errorFile));
     Pipe pipe;
     if (output == Output::readerGone) {
         pipe.close(pipe.readEnd);
@@ -158,6 +185,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
         }
         if (output == Output::withErrors) {
             dup2(pipe.writeEnd, STDERR_FILENO);
+        } else if (errors.fd >= 0) {
+            dup2(errors.fd, STDERR_FILENO);
         }
         applyEnvironment(environment);
     });

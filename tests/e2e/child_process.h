@@ -59,9 +59,9 @@ enum class Output {
 
 struct ChildProcess {
     // Starts the program with its environment changed as `environment` says. Standard error
-    // goes to the test's own.
+    // goes to the test's own, or where `errorFile` names a file, into that file, made anew.
     ChildProcess(const std::vector<std::string>& arguments, const Environment& environment,
-                 Output output = Output::captured);
+                 Output output = Output::captured, const std::string& errorFile = "");
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

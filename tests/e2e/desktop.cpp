@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -49,13 +52,12 @@ bool beginsWith(const std::string& path, const std::string& magic) {
     return file.read(start.data(), static_cast<std::streamsize>(start.size())) && start == magic;
 }
 
-// A process of the family's program, its output and state the process's.
-std::unique_ptr<Program> processProgram(Family family, const Environment& environment,
-                                        const std::vector<std::string>& arguments, Output output) {
-    std::vector<std::string> command = programCommand(family);
-    command.insert(command.end(), arguments.begin(), arguments.end());
+// A process of the command, its output and state the process's.
+std::unique_ptr<Program> commandProgram(const std::vector<std::string>& command,
+                                        const Environment& environment, Output output,
+                                        const std::string& errorFile = "") {
     auto program = std::make_unique<Program>();
-    program->process = std::make_unique<ChildProcess>(command, environment, output);
+    program->process = std::make_unique<ChildProcess>(command, environment, output, errorFile);
     ChildProcess* process = program->process.get();
     program->output = [process] { return process->output(); };
     program->state = [process] {
@@ -71,6 +73,58 @@ std::unique_ptr<Program> processProgram(Family family, const Environment& enviro
     return program;
 }
 
+// A process of the family's program.
+std::unique_ptr<Program> processProgram(Family family, const Environment& environment,
+                                        const std::vector<std::string>& arguments, Output output) {
+    std::vector<std::string> command = programCommand(family);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (family == Family::windows) {
+        return wineProgram(command, environment, output);
+    }
+    return commandProgram(command, environment, output);
+}
+
+// The file that a program's standard error goes to, for as long as the program is tested;
+// when it goes, what the file holds goes to the test's own standard error.
+struct ErrorFile {
+    ErrorFile();
+    ~ErrorFile();
+    ErrorFile(const ErrorFile&) = delete;
+    ErrorFile& operator=(const ErrorFile&) = delete;
+    std::string text() const;
+    std::string path;
+};
+
+ErrorFile::ErrorFile() {
+    static int made = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("grainbox-errors-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+}
+
+ErrorFile::~ErrorFile() {
+    const std::string written = text();
+    std::cerr << written << (written.empty() || written.back() == '\n' ? "" : "\n") << std::flush;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string ErrorFile::text() const {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The first line of the text that begins so, or empty.
+std::string lineBeginning(const std::string& text, const std::string& start) {
+    for (std::size_t line = 0; line < text.size();) {
+        const std::size_t end = std::min(text.find('\n', line), text.size());
+        if (text.compare(line, start.size(), start) == 0) {
+            return text.substr(line, end - line);
+        }
+        line = end + 1;
+    }
+    return "";
+}
+
 // The X server, the test's client of it and the window manager; they stop the other way round.
 struct X11Servers {
     ~X11Servers();
@@ -82,8 +136,8 @@ struct X11Servers {
 };
 
 // Wine's own processes (its server, services and devices) outlive the program by seconds, and
-// one that loses the X server as it goes can hang, holding the test's output open, so that
-// ctest waited for it until the test's timeout: the Windows desktops end them first.
+// after a crash of the program's they stayed, with the debugger that Wine started for it,
+// holding the output they share with the program open: the Windows desktops end them first.
 X11Servers::~X11Servers() {
     if (wine) {
         ChildProcess ending({"wineserver", "-k"}, {}, Output::captured);
@@ -453,6 +507,17 @@ std::vector<DesktopRow> allDesktops() {
 }
 
 }  // namespace
+
+// Wine's processes write their messages to the standard error of the program that started
+// them, and the one for a crashed thread begins so, whatever the exception: "wine: Unhandled
+// page fault on execute access to ..., starting debugger...".
+std::unique_ptr<Program> wineProgram(const std::vector<std::string>& command,
+                                     const Environment& environment, Output output) {
+    auto errors = std::make_shared<ErrorFile>();
+    std::unique_ptr<Program> program = commandProgram(command, environment, output, errors->path);
+    program->crash = [errors] { return lineBeginning(errors->text(), "wine: Unhandled "); };
+    return program;
+}
 
 std::string familyName(Family family) {
     switch (family) {

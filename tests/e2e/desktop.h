@@ -71,9 +71,18 @@ struct Program {
     std::function<std::string()> output;
     // "runs", or how it ended.
     std::function<std::string()> state;
+    // Under Wine: Wine's line on the program's standard error that a thread of the process
+    // crashed, or empty. Its exit status does not tell: a thread that crashes as the program
+    // ends can be cut short by the main thread's exit with status 0.
+    std::function<std::string()> crash;
     // The process, where the program is one; a page has none.
     std::unique_ptr<ChildProcess> process;
 };
+
+// Starts the command, a Windows program under Wine, as a process whose crash Wine reports
+// (Program::crash). Its standard error goes to the test's own when it goes.
+std::unique_ptr<Program> wineProgram(const std::vector<std::string>& command,
+                                     const Environment& environment, Output output);
 
 struct Desktop {
     // Starts the family's program with these arguments, as a person does on this desktop: as a

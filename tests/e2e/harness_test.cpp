@@ -1,7 +1,7 @@
 // The harness's own failure paths. When fork fails, the test must fail at once, and the
 // cleanup must never signal or wait for a pid of 0 or less: run as root, kill(-1, ...) would
 // reach every process on the machine. A screen without outputs has no mode, and asking for it
-// leaks nothing.
+// leaks nothing. A crash that Wine reports fails the test, also after an exit status of 0.
 
 #include <dlfcn.h>
 #include <signal.h>
@@ -120,5 +120,59 @@ TEST_F(ProgramForkFailure, FailsTheStartAndSignalsNoOneElse) {
     EXPECT_TRUE(widePidCalls.empty()) << joined(widePidCalls);
     widePidCalls.clear();
 }
+
+// Wine reports a crashed thread on the program's standard error, and a thread that crashes as
+// the program ends can be cut short by the exit with status 0 that the main thread has begun:
+// the test fails all the same. A shell stands in for Wine, writing these lines there and
+// ending with status 0.
+struct WineErrors {
+    std::string name;
+    std::string written;
+    std::string crash;  // the line reported as the crash, or none
+};
+
+void PrintTo(const WineErrors& errors, std::ostream* out) {
+    *out << errors.name;
+}
+
+constexpr char pageFault[] =
+    "wine: Unhandled page fault on execute access to 0000000259D937EA at address "
+    "0000000259D937EA (thread 0134), starting debugger...";
+constexpr char debuggerReport[] =
+    "Unhandled exception: page fault on execute access to 0x0000000259d937ea in 64-bit code";
+constexpr char illegalInstruction[] =
+    "wine: Unhandled illegal instruction at address 0000000140001234 (thread 0024), starting "
+    "debugger...";
+
+class WineProgram : public testing::TestWithParam<WineErrors> {};
+
+TEST_P(WineProgram, FailsWhereWineReportsACrashWhateverTheExitStatus) {
+    const std::unique_ptr<Program> program = wineProgram(
+        {"sh", "-c", "echo 'buffer.w=480 buffer.h=270'; printf %s \"$0\" >&2", GetParam().written},
+        {}, Output::captured);
+    ASSERT_EQ(program->process->waitForExit(10s), 0);
+    const testing::AssertionResult noCrash = reportsNoCrash(*program);
+    if (GetParam().crash.empty()) {
+        EXPECT_TRUE(noCrash);
+    } else {
+        EXPECT_FALSE(noCrash);
+        EXPECT_EQ(noCrash.message(), "the program crashed: " + GetParam().crash);
+    }
+    EXPECT_EQ(program->output(), "buffer.w=480 buffer.h=270\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Harness, WineProgram,
+    testing::Values(
+        WineErrors{"NothingWritten", "", ""},
+        WineErrors{"OtherMessages",
+                   "wine: configuration in L\"/tmp/prefix\" has been updated.\n0024:err:x11drv\n",
+                   ""},
+        WineErrors{"PageFaultAfterOtherLines",
+                   std::string("0024:fixme:hid\n") + pageFault + "\n" + debuggerReport + "\n",
+                   pageFault},
+        WineErrors{"IllegalInstructionLastWithoutLineBreak", illegalInstruction,
+                   illegalInstruction}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

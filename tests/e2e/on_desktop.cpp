@@ -107,6 +107,20 @@ bool pouredSandFalls(const Screenshot& screen) {
     return false;
 }
 
+testing::AssertionResult reportsNoCrash(const Program& program) {
+    const std::string crash = program.crash ? program.crash() : "";
+    if (crash.empty()) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "the program crashed: " << crash;
+}
+
+void OnDesktop::TearDown() {
+    if (program) {
+        EXPECT_TRUE(reportsNoCrash(*program));
+    }
+}
+
 // A browser takes seconds to start, more than most tests take, and a row's tests run one after
 // another in a process (tests/e2e/CMakeLists.txt): the last test's browser is kept for the
 // next test on the same row, which gets a fresh page in it. Other desktops start anew.

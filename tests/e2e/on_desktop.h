@@ -68,8 +68,13 @@ bool recentRainShows(const Screenshot& screen);
 // Sand falling from either pour cell, (30, 30) and (80, 10), in the 14 rows below it.
 bool pouredSandFalls(const Screenshot& screen);
 
+// That the desktop reports no crash of the program, where it would report one.
+testing::AssertionResult reportsNoCrash(const Program& program);
+
 class OnDesktop : public testing::Test {
   protected:
+    // Every test fails where the program crashed, whatever its checks saw.
+    void TearDown() override;
     void startDesktop(const DesktopRow& desktopRow);
     // Starts the program and waits, as a user does, until it shows its first frame; on a
     // desktop whose screen shows nothing, until it has written its size line.
