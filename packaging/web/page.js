@@ -49,24 +49,47 @@ const grainboxPage = (() => {
         return null;
     };
 
-    // The program's script could not be had: the HTTP status where there is one to ask for.
-    const downloadFailed = async (file) => {
-        let status = '';
+    // The HTTP status of a file the page asked for, where the browser gives it: from its own
+    // record of the file's download, which it keeps of a file of another origin too where that
+    // allows it, as a page in a sandboxed frame, whose origin is no site's, finds every file.
+    const recordedStatus = (file) => {
+        const records = performance.getEntriesByName(new URL(file, location.href).href);
+        const status = records.length > 0 ? records[records.length - 1].responseStatus : 0;
+        return status > 0 ? `HTTP ${status}` : '';
+    };
+
+    // A file of the page's that the browser did not take: why, as far as the page can ask.
+    // `kind` is what the browser takes it for: "a script", say.
+    const downloadFailed = async (file, kind) => {
+        let reason = `Grainbox could not be downloaded: ${file} did not come.`;
+        let detail = '';
         try {
             const response = await fetch(file, { method: 'HEAD', cache: 'no-store' });
-            status = `HTTP ${response.status} ${response.statusText}`.trim();
+            const type = response.headers.get('content-type') ?? 'no type';
+            if (response.ok) {
+                reason = `The site serves ${file} as ${type}, which a browser does not take for ${kind}.`;
+            } else {
+                detail = `HTTP ${response.status} ${response.statusText}`.trim();
+            }
         } catch (error) {
-            status = location.protocol === 'file:' ? 'it cannot be read beside index.html'
-                                                   : String(error);
+            if (location.protocol === 'file:') {
+                detail = 'it cannot be read beside index.html';
+            } else if (self.origin === 'null') {
+                detail = recordedStatus(file) || 'the frame that the site shows Grainbox in ' +
+                    '(a sandboxed iframe without allow-same-origin) forbids the page to ask the ' +
+                    `site for ${file}'s HTTP status`;
+            } else {
+                detail = String(error);
+            }
         }
-        showFailure(`Grainbox could not be downloaded: ${file} did not come.`, status);
+        showFailure(reason, detail);
     };
 
     // The scripts, one after the other: the WebAssembly, then the program that runs it.
     const load = (files) => {
         const script = document.createElement('script');
         script.src = files[0];
-        script.onerror = () => downloadFailed(files[0]);
+        script.onerror = () => downloadFailed(files[0], 'a script (text/javascript)');
         if (files.length > 1) script.onload = () => load(files.slice(1));
         document.body.appendChild(script);
     };
@@ -82,7 +105,17 @@ const grainboxPage = (() => {
         document.head.appendChild(link);
     };
 
+    // The page's style, without which the canvas is a small box on a white page: a host that
+    // dropped page.css or serves it as another type (which a browser refuses for a style sheet)
+    // is told so. Scripts wait for the style sheets before them, so it has come or failed; a
+    // browser may keep an empty sheet for one that failed, so its effect is what tells.
+    const styled = () => getComputedStyle(document.body).display === 'grid';
+
     const start = () => {
+        if (!styled()) {
+            downloadFailed('page.css', 'a style sheet (text/css)');
+            return;
+        }
         linkManifest();
         const blocked = obstacle();
         if (blocked) {

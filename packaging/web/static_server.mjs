@@ -9,7 +9,7 @@
 // page's address.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { extname, join, resolve, sep } from 'node:path';
+import { extname, join, relative, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const types = {
@@ -21,6 +21,7 @@ const types = {
     '.txt': 'text/plain; charset=utf-8',
     '.svg': 'image/svg+xml',
     '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // The file a request path names inside the folder, or null for one outside the site's path
@@ -45,8 +46,10 @@ function fileFor(folder, sitePath, requestPath) {
 // Serves `folder` under `sitePath` (a path from / to /, as /games/grainbox/) on 127.0.0.1 and
 // the port (0: a free one). Resolves to the server and the address of the site's page.
 // `onRequest`, if given, hears of every request's path; `headers` are sent with every file, as
-// a host may add its own (a Content-Security-Policy, say).
-export async function startStaticServer(folder, { sitePath = '/', port = 0, onRequest, headers = {} } = {}) {
+// a host may add its own (a Content-Security-Policy, say); `typeOf`, by a file's name, a type
+// to serve it as in place of its own, as a host that mistypes it does.
+export async function startStaticServer(folder, { sitePath = '/', port = 0, onRequest, headers = {},
+                                                  typeOf = {} } = {}) {
     const root = resolve(folder);
     const server = createServer(async (request, response) => {
         const path = new URL(request.url, 'http://127.0.0.1').pathname;
@@ -67,7 +70,7 @@ export async function startStaticServer(folder, { sitePath = '/', port = 0, onRe
             return;
         }
         response.writeHead(200, {
-            'Content-Type': types[extname(file)] ?? 'application/octet-stream',
+            'Content-Type': typeOf[relative(root, file)] ?? types[extname(file)] ?? 'application/octet-stream',
             'Content-Length': body.length,
             'Cache-Control': 'no-cache',
             ...headers,

@@ -8,7 +8,7 @@
 //   node browser_driver.mjs --site ZIP-OR-FOLDER [--browser chromium|firefox|webkit] [--width 1920]
 //                           [--height 1080] [--scale 1] [--no-webgl] [--from-file]
 //                           [--csp POLICY] [--without FILE] [--no-simd] [--broken-shaders]
-//                           [--touch-screen]
+//                           [--touch-screen] [--mistype FILE] [--in-sandboxed-frame]
 //
 // --width and --height are the viewport's size in CSS pixels, --scale its device pixel ratio;
 // screen pixels, the units of `grab` and of every coordinate, are device pixels. The site is
@@ -22,14 +22,18 @@
 //                     does (no current browser can turn it off);
 //   --broken-shaders  has WebGL say that every shader failed to compile;
 //   --touch-screen    makes the screen a phone's or a tablet's: a touch screen, whose primary
-//                     pointer is coarse (CSS's pointer: coarse), for Chromium and Firefox.
+//                     pointer is coarse (CSS's pointer: coarse), for Chromium and Firefox;
+//   --mistype FILE    serves the file as text/plain, as a host that mistypes it does;
+//   --in-sandboxed-frame
+//                     opens the page in a portal's page of the site, in an iframe sandboxed
+//                     with allow-scripts alone, whose origin is then no site's.
 // WebDriver runs no script of the driver's before the page's own, which --no-simd and
 // --broken-shaders need: they are for Chromium and Firefox. WebKitGTK's device pixel ratio is a
 // whole number, and WebKit has no hidden tab, focus elsewhere, finger, pen or touch screen to give.
 // GRAINBOX_FIREFOX names another Firefox than /usr/bin/firefox-esr; ESR 140 is the oldest that
 // the tests have passed on. Diagnostics go to standard error.
 import { spawn, spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { cpSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
@@ -52,7 +56,7 @@ const sitePath = '/games/grainbox/';
 function parseOptions(argv) {
     const options = { browser: 'chromium', width: 1920, height: 1080, scale: 1, webgl: true,
                       fromFile: false, csp: '', without: '', simd: true, brokenShaders: false,
-                      touchScreen: false };
+                      touchScreen: false, mistype: '', sandboxedFrame: false };
     for (let i = 0; i < argv.length; ++i) {
         const value = () => {
             if (i + 1 >= argv.length) throw new Error(`${argv[i]} needs a value`);
@@ -77,13 +81,16 @@ function parseOptions(argv) {
             case '--no-simd': options.simd = false; break;
             case '--broken-shaders': options.brokenShaders = true; break;
             case '--touch-screen': options.touchScreen = true; break;
+            case '--mistype': options.mistype = value(); break;
+            case '--in-sandboxed-frame': options.sandboxedFrame = true; break;
             default: throw new Error(`unknown option ${argv[i]}`);
         }
     }
     if (!options.site) throw new Error('--site ZIP-OR-FOLDER is needed');
     if (!(options.browser in browsers)) throw new Error(`no browser ${options.browser}`);
-    if (options.browser === 'webkit' && (options.brokenShaders || !options.simd || options.touchScreen)) {
-        throw new Error('--broken-shaders, --no-simd and --touch-screen need Chromium or Firefox');
+    if (options.browser === 'webkit' &&
+        (options.brokenShaders || !options.simd || options.touchScreen || options.sandboxedFrame)) {
+        throw new Error('--broken-shaders, --no-simd, --touch-screen and --in-sandboxed-frame need Chromium or Firefox');
     }
     return options;
 }
@@ -97,9 +104,9 @@ function temporaryFolder(name) {
     return folder;
 }
 
-// A folder of the driver's own with the site: the zip unpacked, or the folder copied, and the
-// file to leave out removed.
-function siteFolder(site, without) {
+// A folder of the driver's own with the site: the zip unpacked, or the folder copied, the file
+// to leave out removed, and where asked the portal's page beside it.
+function siteFolder(site, without, portal) {
     const folder = temporaryFolder('site');
     if (statSync(site).isDirectory()) {
         cpSync(site, folder, { recursive: true });
@@ -108,8 +115,16 @@ function siteFolder(site, without) {
         if (unzip.status !== 0) throw new Error(`unzip could not unpack ${site}`);
     }
     if (without) rmSync(join(folder, without));
+    if (portal) writeFileSync(join(folder, portalPage), `<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>A portal</title>
+<style>html, body, iframe { margin: 0; border: 0; width: 100%; height: 100%; display: block; }</style>
+</head><body><iframe sandbox="allow-scripts" src="index.html"></iframe></body></html>
+`);
     return folder;
 }
+
+// The portal's page, which shows the site's in a sandboxed frame (--in-sandboxed-frame).
+const portalPage = 'portal.html';
 
 // A private X server for the WebGL of Firefox and WebKit; it writes its display number to the descriptor
 // given with -displayfd once it accepts connections.
@@ -293,6 +308,14 @@ async function openPage(browser, options) {
 let options;
 let browser;
 
+// Where Grainbox's page is: the page itself, or the portal's frame it is shown in.
+function grainboxFrame() {
+    if (!options.sandboxedFrame) return state.page;
+    const frame = state.page.frames().find((candidate) => candidate !== state.page.mainFrame());
+    if (!frame) throw new Error("the portal's page has no frame");
+    return frame;
+}
+
 const commands = {
     environment: async () => 'ok',
     // A new page in place of the last, as in a browser just started: each test of a row gets
@@ -463,7 +486,7 @@ const commands = {
     },
     // The body's rendered text: hidden elements and the canvas have none.
     text: async () => {
-        const text = await state.page.evaluate(() => document.body.innerText);
+        const text = await grainboxFrame().evaluate(() => document.body.innerText);
         return `ok ${text.replace(/\s+/g, ' ').trim()}`.trimEnd();
     },
     // What the browser's console shows as errors since the page was opened, joined by " | ".
@@ -479,7 +502,7 @@ const commands = {
         return `ok ${count}`;
     },
     console: async () => {
-        const lines = await (state.page.consoleLines?.() ?? state.page.evaluate(consoleLines));
+        const lines = await (state.page.consoleLines?.() ?? grainboxFrame().evaluate(consoleLines));
         return `ok ${lines.join('\\n')}`.trimEnd();
     },
 };
@@ -515,13 +538,14 @@ function stopAll() {
 async function run() {
     try {
         options = parseOptions(process.argv.slice(2));
-        const folder = siteFolder(options.site, options.without);
+        const folder = siteFolder(options.site, options.without, options.sandboxedFrame);
         if (options.browser === 'webkit' && options.fromFile) hookPages(folder);
         const headers = options.csp ? { 'Content-Security-Policy': options.csp } : {};
-        const { server, url } = await startStaticServer(folder, { sitePath, headers });
+        const typeOf = options.mistype ? { [options.mistype]: 'text/plain; charset=utf-8' } : {};
+        const { server, url } = await startStaticServer(folder, { sitePath, headers, typeOf });
         started.server = server;
         state.base = options.fromFile ? pathToFileURL(folder).href + '/' : url;
-        state.url = state.base + 'index.html';
+        state.url = state.base + (options.sandboxedFrame ? portalPage : 'index.html');
         browser = await launchBrowser(options);
         started.browser = browser;
         state.page = await openPage(browser, options);

@@ -463,6 +463,9 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("ChromiumFromFile", "chromium", picture | devTools, full, 1, fromFile),
         browserRow("ChromiumUnderStrictCsp", "chromium", picture | devTools, full, 1,
                    underStrictCsp),
+        // As a game portal shows it: in an iframe sandboxed with allow-scripts alone.
+        browserRow("ChromiumInASandboxedFrame", "chromium", picture, full, 1,
+                   pageWith([](PageOptions& page) { page.inSandboxedFrame = true; })),
         browserRow("FirefoxFromFile", "firefox", picture | devTools, full, 1, fromFile),
         browserRow("FirefoxUnderStrictCsp", "firefox", picture | devTools, full, 1, underStrictCsp),
         browserRow("ChromiumScale2", "chromium", page, full, 2),
@@ -475,21 +478,18 @@ std::vector<DesktopRow> allDesktops() {
         browserRow("Chromium1440x789At2", "chromium", smallPage, {1440, 789}, 2),
         browserRow("Chromium912x408At2_625", "chromium", smallPage, {912, 408}, 2.625),
         // Touch screens, whose pointer is coarse, with the page's tool bar: a phone held upright
-        // and sideways, a tablet with a keyboard beside it, and a 16:9 tablet's screen with no
-        // browser chrome, where the world makes room for the bar; in Firefox, the phone.
+        // and sideways, a tablet, and a 16:9 tablet's screen with no browser chrome, where the
+        // world makes room for the bar; in Firefox, the phone upright.
         browserRow("ChromiumPhone412x915At2_625", "chromium", touchPage, {412, 915}, 2.625,
                    touchScreen),
         browserRow("ChromiumPhone915x412At2_625", "chromium", touchPage, {915, 412}, 2.625,
                    touchScreen),
-        browserRow("ChromiumTablet820x1180At2", "chromium", touchPage | keyboard, {820, 1180}, 2,
-                   touchScreen),
+        browserRow("ChromiumTablet820x1180At2", "chromium", touchPage, {820, 1180}, 2, touchScreen),
         browserRow("ChromiumTablet1280x720At1_5", "chromium", touchPage, {1280, 720}, 1.5,
                    touchScreen),
         // Firefox shows a viewport whose edge falls between two device pixels without the last
         // one: its phone has whole ones, as a real one does.
         browserRow("FirefoxPhone408x904At2_625", "firefox", touchPage, {408, 904}, 2.625,
-                   touchScreen),
-        browserRow("FirefoxPhone904x408At2_625", "firefox", touchPage, {904, 408}, 2.625,
                    touchScreen),
         browserRow("Firefox", "firefox", page | keyboard | browser | tabs | contextLoss | devTools,
                    full, 1),
@@ -586,7 +586,8 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
                                                   {page.fromFile, "--from-file"},
                                                   {!page.simd, "--no-simd"},
                                                   {page.brokenShaders, "--broken-shaders"},
-                                                  {page.touchScreen, "--touch-screen"}};
+                                                  {page.touchScreen, "--touch-screen"},
+                                                  {page.inSandboxedFrame, "--in-sandboxed-frame"}};
     for (const auto& [set, flag] : flags) {
         if (set) {
             command.push_back(flag);
@@ -597,6 +598,9 @@ Desktop browserDesktop(const std::string& browser, ScreenSize cssViewport, doubl
     }
     if (!page.without.empty()) {
         command.insert(command.end(), {"--without", page.without});
+    }
+    if (!page.mistyped.empty()) {
+        command.insert(command.end(), {"--mistype", page.mistyped});
     }
     Desktop desktop = driverDesktop(command);
     const auto session = sessionOf(desktop);

@@ -181,8 +181,8 @@ struct DesktopRow {
 
 // How the page is opened: from a web server or the unpacked zip's folder, with the browser's
 // WebGL and WebAssembly SIMD or without, under the host's Content-Security-Policy header where
-// it sends one, with a file of the site left out, with a WebGL whose shaders all fail, on a
-// phone's or a tablet's touch screen.
+// it sends one, with a file of the site left out or mistyped, with a WebGL whose shaders all
+// fail, on a phone's or a tablet's touch screen, in a portal's sandboxed frame.
 struct PageOptions {
     bool webgl = true;
     bool fromFile = false;
@@ -191,6 +191,8 @@ struct PageOptions {
     bool simd = true;
     bool brokenShaders = false;
     bool touchScreen = false;
+    std::string mistyped;           // a file served as text/plain
+    bool inSandboxedFrame = false;  // in a portal's iframe sandboxed with allow-scripts alone
 };
 
 // The options of a page opened as usual, but as `change` says.

@@ -153,8 +153,8 @@ TEST_P(ToolBar, LiesInTheViewportOverNoCellWithAButtonForEachTool) {
 }
 
 // Each button does what its key does: a tap on Stone, then a finger on a cell paints its Stone
-// square, and Air erases it; Pour and Rain act while held. A keyboard beside the bar chooses
-// as its keys do, and the bar shows it.
+// square, and Air erases it; Pour and Rain act while held. A keyboard beside the bar (a
+// tablet's) chooses as its keys do, and the bar shows it.
 TEST_P(ToolBar, EachButtonDoesWhatItsKeyDoes) {
     ASSERT_TRUE(start());
     tap("Stone");
@@ -169,10 +169,8 @@ TEST_P(ToolBar, EachButtonDoesWhatItsKeyDoes) {
     EXPECT_TRUE(showsChosen("Water"));
     EXPECT_TRUE(holdingMakes("Pour", pouredSandFalls, "sand falling from the pour cells"));
     EXPECT_TRUE(holdingMakes("Rain", recentRainShows, "rain falling near the top"));
-    if (row.offers & keyboard) {
-        tapKey(Key::digit3);
-        EXPECT_TRUE(showsChosen("Stone")) << "after the key 3";
-    }
+    tapKey(Key::digit3);
+    EXPECT_TRUE(showsChosen("Stone")) << "after the key 3";
 }
 
 // One finger holds Rain while a second paints: the brush follows the first finger that lands

@@ -171,6 +171,21 @@ constexpr char needsWebGL[] =
     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
     "creation failed";
 
+const PageOptions withoutStyleSheet =
+    pageWith([](PageOptions& page) { page.without = "page.css"; });
+constexpr char styleSheetMissing[] =
+    "Grainbox could not be downloaded: page.css did not come. HTTP 404 Not Found";
+PageOptions inSandboxedFrameWithout(const char* file) {
+    return pageWith([&](PageOptions& page) {
+        page.without = file;
+        page.inSandboxedFrame = true;
+    });
+}
+constexpr char frameForbidsAsking[] =
+    "Grainbox could not be downloaded: grainbox-wasm.js did not come. the frame that the site "
+    "shows Grainbox in (a sandboxed iframe without allow-same-origin) forbids the page to ask "
+    "the site for grainbox-wasm.js's HTTP status";
+
 const Failure failures[] = {
     {"ChromiumWithoutWebGL", "chromium", withoutWebGL, needsWebGL},
     {"FirefoxWithoutWebGL", "firefox", withoutWebGL, needsWebGL},
@@ -186,6 +201,20 @@ const Failure failures[] = {
      }),
      "The site that serves Grainbox forbids WebAssembly: its Content-Security-Policy needs "
      "'wasm-unsafe-eval' in script-src."},
+    // A host that dropped the style sheet or serves it as another type: without it the canvas
+    // would be a small box on a white page.
+    {"ChromiumWithoutItsStyleSheet", "chromium", withoutStyleSheet, styleSheetMissing},
+    {"FirefoxWithoutItsStyleSheet", "firefox", withoutStyleSheet, styleSheetMissing},
+    {"ChromiumWithItsStyleSheetMistyped", "chromium",
+     pageWith([](PageOptions& page) { page.mistyped = "page.css"; }),
+     "The site serves page.css as text/plain; charset=utf-8, which a browser does not take for a "
+     "style sheet (text/css)."},
+    // In a portal's frame sandboxed with allow-scripts alone, whose origin is no site's, the
+    // page may not ask for the missing file's status.
+    {"ChromiumInASandboxedFrameWhereTheWebAssemblyDoesNotDownload", "chromium",
+     inSandboxedFrameWithout("grainbox-wasm.js"), frameForbidsAsking},
+    {"FirefoxInASandboxedFrameWhereTheWebAssemblyDoesNotDownload", "firefox",
+     inSandboxedFrameWithout("grainbox-wasm.js"), frameForbidsAsking},
     {"ChromiumWithBrokenShaders", "chromium",
      pageWith([](PageOptions& page) { page.brokenShaders = true; }),
      "the WebGL drawing could not be built: the vertex shader: ERROR: 0:1: broken on purpose"},
