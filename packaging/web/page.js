@@ -29,6 +29,8 @@ const grainboxPage = (() => {
         0x03, 0x02, 0x01, 0x00, 0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0b,
     ]);
+    const forbidsWebAssembly = 'The site that serves Grainbox forbids WebAssembly: its ' +
+        "Content-Security-Policy needs 'wasm-unsafe-eval' in script-src.";
     const newerBrowser = 'Grainbox needs a browser with WebAssembly and its SIMD: Chrome or ' +
         'Edge 91, Firefox 89, Safari 16.4 or newer.';
 
@@ -40,11 +42,12 @@ const grainboxPage = (() => {
         if (!WebAssembly.validate(simdModule)) {
             return [newerBrowser, 'this browser has no WebAssembly SIMD'];
         }
+        // A policy without 'wasm-unsafe-eval' refuses a module's compiling in Chromium and
+        // Firefox, and only its instantiating in WebKit.
         try {
-            new WebAssembly.Module(emptyModule);
+            new WebAssembly.Instance(new WebAssembly.Module(emptyModule));
         } catch (error) {
-            return ['The site that serves Grainbox forbids WebAssembly: its ' +
-                    "Content-Security-Policy needs 'wasm-unsafe-eval' in script-src.", String(error)];
+            return [forbidsWebAssembly, String(error)];
         }
         return null;
     };

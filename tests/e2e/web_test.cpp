@@ -171,6 +171,12 @@ constexpr char needsWebGL[] =
     "Grainbox needs WebGL, which this browser has turned off or cannot give. GLFW window "
     "creation failed";
 
+const PageOptions withoutWebAssembly = pageWith([](PageOptions& page) {
+    page.csp = "default-src 'self'; script-src 'self'; style-src 'self'";
+});
+constexpr char forbidsWebAssembly[] =
+    "The site that serves Grainbox forbids WebAssembly: its Content-Security-Policy needs "
+    "'wasm-unsafe-eval' in script-src.";
 const PageOptions withoutStyleSheet =
     pageWith([](PageOptions& page) { page.without = "page.css"; });
 constexpr char styleSheetMissing[] =
@@ -196,11 +202,8 @@ const Failure failures[] = {
     {"ChromiumWhereTheProgramDoesNotDownload", "chromium",
      pageWith([](PageOptions& page) { page.without = "grainbox.js"; }),
      "Grainbox could not be downloaded: grainbox.js did not come. HTTP 404"},
-    {"ChromiumUnderAPolicyWithoutWebAssembly", "chromium", pageWith([](PageOptions& page) {
-         page.csp = "default-src 'self'; script-src 'self'; style-src 'self'";
-     }),
-     "The site that serves Grainbox forbids WebAssembly: its Content-Security-Policy needs "
-     "'wasm-unsafe-eval' in script-src."},
+    {"ChromiumUnderAPolicyWithoutWebAssembly", "chromium", withoutWebAssembly, forbidsWebAssembly},
+    {"WebKitUnderAPolicyWithoutWebAssembly", "webkit", withoutWebAssembly, forbidsWebAssembly},
     // A host that dropped the style sheet or serves it as another type: without it the canvas
     // would be a small box on a white page.
     {"ChromiumWithoutItsStyleSheet", "chromium", withoutStyleSheet, styleSheetMissing},
