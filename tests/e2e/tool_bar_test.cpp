@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <utility>
 
 #include "on_desktop.h"
@@ -92,6 +93,45 @@ class ToolBar : public OnEachDesktop {
         return painted;
     }
 
+    // The bar within the viewport of that many device pixels, below the picture where the
+    // screen is upright and beside it where it is held sideways, where the page lays it out so
+    // within a frame's timeout.
+    testing::AssertionResult liesInTheViewportOverNoCell(ScreenSize viewport) {
+        constexpr double rounding = 0.5;  // of a device pixel, where CSS pixels are no whole one
+        std::string how;
+        const auto placed = [&] {
+            const ShownToolBar shown = desktop.toolBar();
+            if (!shown.bar) {
+                how = "no tool bar";
+                return false;
+            }
+            const Box bar = *shown.bar;
+            std::ostringstream said;
+            said << "the bar " << bar.x << "," << bar.y << " " << bar.width << "x" << bar.height
+                 << " in the " << viewport.width << "x" << viewport.height << " viewport, ";
+            if (bar.x < -rounding || bar.y < -rounding ||
+                bar.x + bar.width > viewport.width + rounding ||
+                bar.y + bar.height > viewport.height + rounding) {
+                how = said.str() + "leaves it";
+                return false;
+            }
+            const Scale picture = pictureScaleIn(shown.picture, row.pixelRatio);
+            const bool upright = viewport.height > viewport.width;
+            const int edge = picture.firstPixelOf(upright ? worldHeight : worldWidth);
+            if ((upright ? bar.y : bar.x) + rounding < edge) {
+                said << "covers the picture, which reaches " << (upright ? "row " : "column ")
+                     << edge;
+                how = said.str();
+                return false;
+            }
+            return true;
+        };
+        if (waitUntil(placed, frameTimeout)) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << how;
+    }
+
     // What a held button makes appears while a finger holds it, and stops once it is lifted.
     testing::AssertionResult holdingMakes(const std::string& name, bool (*shows)(const Screenshot&),
                                           const std::string& what) {
@@ -109,29 +149,15 @@ class ToolBar : public OnEachDesktop {
 // The bar lies wholly inside the viewport, below the picture on a screen held upright and
 // beside it on one held sideways, so that it covers no cell; it holds the program's buttons,
 // each named for a screen reader and at least 44 by 44 CSS pixels, a finger's target, with
-// Water, the material at start, shown as chosen.
+// Water, the material at start, shown as chosen. Turned, the screen has its bar moved at once,
+// and the picture takes the room the bar leaves, each device pixel the cell under its centre.
 TEST_P(ToolBar, LiesInTheViewportOverNoCellWithAButtonForEachTool) {
     ASSERT_TRUE(start());
+    EXPECT_TRUE(liesInTheViewportOverNoCell(row.window));
     const ShownToolBar shown = desktop.toolBar();
     ASSERT_TRUE(shown.bar) << "no tool bar on a touch screen";
     const Box bar = *shown.bar;
-    constexpr double rounding = 0.5;  // of a device pixel, where CSS pixels are no whole number
-    EXPECT_TRUE(bar.x >= -rounding && bar.y >= -rounding &&
-                bar.x + bar.width <= row.window.width + rounding &&
-                bar.y + bar.height <= row.window.height + rounding)
-        << "the bar " << bar.x << "," << bar.y << " " << bar.width << "x" << bar.height
-        << " leaves the " << row.window.width << "x" << row.window.height << " viewport";
-    const Scale picture = scale();
-    const int right = picture.firstPixelOf(worldWidth);
-    const int bottom = picture.firstPixelOf(worldHeight);
-    if (row.window.height > row.window.width) {
-        EXPECT_GE(bar.y + rounding, bottom) << "the bar covers rows of the picture, which ends at "
-                                            << bottom << " of " << row.window.height;
-    } else {
-        EXPECT_GE(bar.x + rounding, right)
-            << "the bar covers columns of the picture, which ends at " << right << " of "
-            << row.window.width;
-    }
+    constexpr double rounding = 0.5;
     ASSERT_EQ(shown.buttons.size(), std::size(toolButtons));
     for (std::size_t i = 0; i < std::size(toolButtons); ++i) {
         const ShownToolButton& shownButton = shown.buttons[i];
@@ -150,6 +176,12 @@ TEST_P(ToolBar, LiesInTheViewportOverNoCellWithAButtonForEachTool) {
                     shownButton.box.y + shownButton.box.height <= bar.y + bar.height + rounding)
             << shownButton.name << " lies outside the bar";
     }
+    const ScreenSize turned = {row.window.height, row.window.width};
+    desktop.resizeWindow(turned.width, turned.height);
+    EXPECT_TRUE(liesInTheViewportOverNoCell(turned)) << "once the screen was turned";
+    window = desktop.toolBar().picture;
+    EXPECT_TRUE(screenBecomes(expectedFirstFrame(window, row.pixelRatio)))
+        << "once the screen was turned";
 }
 
 // Each button does what its key does: a tap on Stone, then a finger on a cell paints its Stone
