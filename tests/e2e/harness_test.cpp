@@ -243,6 +243,33 @@ INSTANTIATE_TEST_SUITE_P(Harness, ServerDaemons,
                                                  "trap \"\" TERM; ", standInProgram}),
                          [](const auto& info) { return info.param.name; });
 
+// A child never outlives a test that crashed: a process forked here stands in for the test, and
+// dies once its child runs the program.
+TEST(SpawnedProcess, IsKilledWhenTheTestDies) {
+    Pipe started;
+    const pid_t test = fork();
+    ASSERT_GE(test, 0);
+    if (test == 0) {
+        const pid_t child = spawn({"sleep", "300"});
+        waitUntil(
+            [&] {
+                std::ifstream name("/proc/" + std::to_string(child) + "/comm");
+                std::string line;
+                return std::getline(name, line) && line == "sleep";
+            },
+            10s);
+        const bool written = write(started.writeEnd, &child, sizeof child) == sizeof child;
+        _exit(written ? 0 : 1);
+    }
+    pid_t child = 0;
+    started.close(started.writeEnd);
+    const bool read = ::read(started.readEnd, &child, sizeof child) == sizeof child;
+    waitpid(test, nullptr, 0);
+    ASSERT_TRUE(read) << "the stand-in for the test started nothing";
+    EXPECT_TRUE(waitUntil([&] { return !runs(child); }, 10s)) << "the child outlived the test";
+    kill(child, SIGKILL);
+}
+
 // Wine reports a crashed thread on the program's standard error, and a thread that crashes as
 // the program ends can be cut short by the exit with status 0 that the main thread has begun:
 // the test fails all the same. A shell stands in for Wine, writing these lines there and
