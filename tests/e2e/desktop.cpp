@@ -311,12 +311,12 @@ std::shared_ptr<DriverSession> sessionOf(const Desktop& desktop) {
 }
 
 // Headless mutter with one virtual monitor, driven through its remote desktop and read back
-// through its screen cast, on a session bus of its own.
+// through its screen cast, on a session bus of its own that ends with the driver.
 Desktop mutterDesktop(ScreenSize monitor, int scale) {
-    Desktop desktop =
-        driverDesktop({"/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"), "--width",
-                       std::to_string(monitor.width), "--height", std::to_string(monitor.height),
-                       "--scale", std::to_string(scale)});
+    Desktop desktop = driverDesktop(
+        {"dbus-run-session", "--", "/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"),
+         "--width", std::to_string(monitor.width), "--height", std::to_string(monitor.height),
+         "--scale", std::to_string(scale)});
     const auto session = sessionOf(desktop);
     desktop.environment = parseEnvironment(session->driver.call("environment"));
     desktop.startProgram = [environment = desktop.environment](
