@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +27,9 @@ std::vector<std::string> environmentWith(const Environment& changes) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
-        const std::size_t equals = std::min(variable.find('='), variable.size());
-        variables.emplace(variable.substr(0, equals),
-                          variable.substr(std::min(equals + 1, variable.size())));
+        if (const std::size_t equals = variable.find('='); equals != std::string::npos) {
+            variables.emplace(variable.substr(0, equals), variable.substr(equals + 1));
+        }
     }
     for (const auto& [name, value] : changes) {
         if (value) {
@@ -311,8 +310,8 @@ std::optional<Ending> ChildProcess::waitForEnd(std::chrono::milliseconds timeout
 }
 
 std::optional<int> ChildProcess::waitForExit(std::chrono::milliseconds timeout) {
-    const std::optional<Ending> ending = waitForEnd(timeout);
-    return ending ? ending->exitStatus : std::nullopt;
+    const std::optional<Ending> ended = waitForEnd(timeout);
+    return ended ? ended->exitStatus : std::nullopt;
 }
 
 const std::string& ChildProcess::output() {
