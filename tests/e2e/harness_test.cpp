@@ -205,8 +205,10 @@ TEST_P(ServerDaemons, EndWithTheServer) {
     ASSERT_GT(daemon, 0) << "the stand-in started no daemon";
     EXPECT_TRUE(runs(daemon)) << "the daemon did not outlive its parent";
     server.reset();
-    EXPECT_FALSE(runs(daemon)) << "the daemon " << daemon << " outlived its server";
-    kill(daemon, SIGKILL);
+    if (runs(daemon)) {
+        ADD_FAILURE() << "the daemon " << daemon << " outlived its server";
+        kill(daemon, SIGKILL);
+    }
 }
 
 std::shared_ptr<void> standInXServer(const std::string& start) {
@@ -266,8 +268,10 @@ TEST(SpawnedProcess, IsKilledWhenTheTestDies) {
     const bool read = ::read(started.readEnd, &child, sizeof child) == sizeof child;
     waitpid(test, nullptr, 0);
     ASSERT_TRUE(read) << "the stand-in for the test started nothing";
-    EXPECT_TRUE(waitUntil([&] { return !runs(child); }, 10s)) << "the child outlived the test";
-    kill(child, SIGKILL);
+    if (!waitUntil([&] { return !runs(child); }, 10s)) {
+        ADD_FAILURE() << "the child outlived the test";
+        kill(child, SIGKILL);
+    }
 }
 
 // Wine reports a crashed thread on the program's standard error, and a thread that crashes as
