@@ -138,6 +138,7 @@ struct X11Servers {
 // Wine's own processes (its server, services and devices) outlive the program by seconds, and
 // after a crash of the program's they stayed, with the debugger that Wine started for it,
 // holding the output they share with the program open: the Windows desktops end them first.
+// Stopping the program's process group does not: each of them starts a session of its own.
 X11Servers::~X11Servers() {
     if (wine) {
         ChildProcess ending({"wineserver", "-k"}, {}, Output::captured);
