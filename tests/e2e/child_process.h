@@ -1,33 +1,47 @@
 #pragma once
-// Child processes of a test: started with a checked fork, stopped and reaped when dropped.
+// Child processes of a test, each the first of a process group of its own with everything it
+// starts: a server with its daemons, the program with what it starts. They are stopped as a
+// group, also where a daemon has outlived the process that started it and been given to init,
+// and reaped when dropped.
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Variables to set in a child's environment, each to its value, or unset where it has none.
 using Environment = std::map<std::string, std::optional<std::string>>;
 
-// Starts `arguments[0]` (searched in PATH) in a new process, running `prepare` in the child
-// first. The child starts with the default action for every signal, as from a shell, and is
-// killed when the test process dies. Throws std::system_error when the process cannot be made.
-pid_t spawn(const std::vector<std::string>& arguments, const std::function<void()>& prepare);
+// What a child gets besides its arguments.
+struct ChildSetup {
+    // Standard output and standard error go nowhere, for servers whose messages would only
+    // clutter the test's output.
+    bool silenced = false;
+    // Each of the child's descriptors that is a copy of one of the test's, {child's, test's},
+    // or that is closed where the test's is -1; applied after `silenced`.
+    std::vector<std::pair<int, int>> descriptors = {};
+    // The test's environment changed as it says.
+    Environment environment = {};
+    // The folder it starts in, where it is not the test's.
+    std::string folder = {};
+};
 
-// In a child about to start: standard output and standard error go nowhere, for servers whose
-// messages would only clutter the test's output.
-void silenceOutput();
-// In a child about to start: the environment changed as it says.
-void applyEnvironment(const Environment& environment);
+// Starts `arguments[0]` (searched in PATH) in a new process, the first of a new process group.
+// The child starts with the default action for every signal and none blocked, as from a shell,
+// and is killed when the test process dies. Throws std::system_error when the process cannot be
+// made.
+pid_t spawn(const std::vector<std::string>& arguments, const ChildSetup& setup = {});
 
-// Sends SIGTERM, then SIGKILL if the process does not end in time, and reaps it.
-void stopProcess(pid_t pid);
-// Waits up to the timeout for the process to end by itself and reaps it; stops it otherwise.
-// True when it ended by itself.
+// Sends SIGTERM to the group of the process that `spawn` started, then SIGKILL to what is left
+// of it, if it does not end in time; returns once no process of the group runs, and reaps the
+// one that `spawn` started.
+void stopGroup(pid_t pid);
+// Waits up to the timeout for the process that `spawn` started to end by itself, then stops
+// what is left of its group. True when the process ended by itself.
 bool awaitProcess(pid_t pid, std::chrono::milliseconds timeout);
 
 // Both ends of a pipe, closed when it goes unless taken.
@@ -60,6 +74,7 @@ enum class Output {
 struct ChildProcess {
     // Starts the program with its environment changed as `environment` says. Standard error
     // goes to the test's own, or where `errorFile` names a file, into that file, made anew.
+    // When it goes, it stops the program's group, where the program runs or has ended.
     ChildProcess(const std::vector<std::string>& arguments, const Environment& environment,
                  Output output = Output::captured, const std::string& errorFile = "");
     ~ChildProcess();
@@ -72,6 +87,7 @@ struct ChildProcess {
     // ended by a signal or is still running.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
     bool running();
+    // To the program alone, as `kill PID` sends it.
     void sendSignal(int signal);
     pid_t processId() const { return pid; }
 
@@ -85,5 +101,5 @@ struct ChildProcess {
     int outputFd = -1;
     int unreadFd = -1;  // a full pipe's reading end, kept open
     std::string captured;
-    std::optional<int> waitStatus;
+    std::optional<Ending> ending;  // seen, its process not yet reaped
 };

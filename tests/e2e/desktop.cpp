@@ -138,6 +138,7 @@ struct X11Servers {
 // Wine's own processes (its server, services and devices) outlive the program by seconds, and
 // after a crash of the program's they stayed, with the debugger that Wine started for it,
 // holding the output they share with the program open: the Windows desktops end them first.
+// Stopping the program's process group does not: each of them starts a session of its own.
 X11Servers::~X11Servers() {
     if (wine) {
         ChildProcess ending({"wineserver", "-k"}, {}, Output::captured);
@@ -311,12 +312,12 @@ std::shared_ptr<DriverSession> sessionOf(const Desktop& desktop) {
 }
 
 // Headless mutter with one virtual monitor, driven through its remote desktop and read back
-// through its screen cast, on a session bus of its own.
+// through its screen cast, on a session bus of its own that ends with the driver.
 Desktop mutterDesktop(ScreenSize monitor, int scale) {
-    Desktop desktop =
-        driverDesktop({"/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"), "--width",
-                       std::to_string(monitor.width), "--height", std::to_string(monitor.height),
-                       "--scale", std::to_string(scale)});
+    Desktop desktop = driverDesktop(
+        {"dbus-run-session", "--", "/usr/bin/python3", sourceFile("tests/e2e/mutter_driver.py"),
+         "--width", std::to_string(monitor.width), "--height", std::to_string(monitor.height),
+         "--scale", std::to_string(scale)});
     const auto session = sessionOf(desktop);
     desktop.environment = parseEnvironment(session->driver.call("environment"));
     desktop.startProgram = [environment = desktop.environment](

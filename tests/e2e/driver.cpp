@@ -20,17 +20,15 @@ constexpr auto quitTimeout = std::chrono::seconds(30);
 Driver::Driver(const std::vector<std::string>& command) {
     Pipe commands;
     Pipe answers;
-    pid = spawn(command, [&] {
-        dup2(commands.readEnd, STDIN_FILENO);
-        dup2(answers.writeEnd, STDOUT_FILENO);
-    });
+    pid = spawn(command, {.descriptors = {{STDIN_FILENO, commands.readEnd},
+                                          {STDOUT_FILENO, answers.writeEnd}}});
     toDriver = commands.take(commands.writeEnd);
     fromDriver = answers.take(answers.readEnd);
     std::istringstream ready;
     try {
         ready.str(readLine(readyTimeout));
     } catch (...) {
-        stopProcess(pid);
+        stopGroup(pid);
         close(toDriver);
         close(fromDriver);
         throw;
@@ -38,7 +36,7 @@ Driver::Driver(const std::vector<std::string>& command) {
     std::string word;
     ready >> word >> screenWidth >> screenHeight;
     if (word != "ready" || screenWidth <= 0 || screenHeight <= 0) {
-        stopProcess(pid);
+        stopGroup(pid);
         close(toDriver);
         close(fromDriver);
         throw std::runtime_error(command.front() + " did not start: " + ready.str());

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Drives a private headless mutter for the end-to-end tests: a session bus, pipewire,
-wireplumber and mutter with one virtual monitor at a scale, input through mutter's remote
-desktop interface and the screen read back through its screen cast. The bus is its own, since
-mutter's interfaces have one name on a bus: drivers started side by side, as by ctest -j, would
-otherwise talk to the first mutter. The tests talk to it through its standard input and output:
+"""Drives a private headless mutter for the end-to-end tests: pipewire, wireplumber and mutter
+with one virtual monitor at a scale, input through mutter's remote desktop interface and the
+screen read back through its screen cast. It runs on a session bus of its own, which
+dbus-run-session makes and ends with it, since mutter's interfaces have one name on a bus:
+drivers started side by side, as by ctest -j, would otherwise talk to the first mutter. The
+tests talk to it through its standard input and output:
 
-    mutter_driver.py --width PIXELS --height PIXELS --scale FACTOR
+    dbus-run-session -- mutter_driver.py --width PIXELS --height PIXELS --scale FACTOR
 
 It prints "ready WIDTH HEIGHT" once mutter runs, then answers each command line with one line,
 "ok", "ok DATA" or "error MESSAGE":
@@ -105,15 +106,11 @@ class MutterDesktop:
                                   Gio.DBusCallFlags.NONE, 10000, None)
 
     def _start(self):
-        bus = os.path.join(self.folder, "bus")
-        self._spawn(["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus])
-        if not wait_until(lambda: os.path.exists(bus)):
-            raise RuntimeError("dbus-daemon did not start")
-        self.environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            self.environment["DBUS_SESSION_BUS_ADDRESS"],
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
-            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        if self._call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                      "NameHasOwner", GLib.Variant("(s)", (DISPLAY_CONFIG,)), "(b)").unpack()[0]:
+            raise RuntimeError("a mutter already runs on this session bus: the driver runs on "
+                               "one of its own, through dbus-run-session")
         self._spawn(["pipewire"])
         socket = os.path.join(self.environment["XDG_RUNTIME_DIR"], "pipewire-0")
         if not wait_until(lambda: os.path.exists(socket)):

@@ -1,7 +1,5 @@
 #include "weston.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -31,22 +29,19 @@ Weston::Weston(WestonOutput output) {
          "--width=" + std::to_string(output.width), "--height=" + std::to_string(output.height),
          "--scale=" + std::to_string(output.scale), std::string("--socket=") + socketName,
          "--idle-time=" + std::to_string(output.idleSeconds), "--config=" + config, "--debug"},
-        [&] {
-            silenceOutput();
-            applyEnvironment(own);
-        });
+        {.silenced = true, .environment = own});
     // Weston makes the socket's lock file first and the socket once it listens; the desktop
     // shell, which maps windows, starts right after.
     const std::filesystem::path socket = runtimeFolder + "/" + socketName;
     if (!waitUntil([&] { return std::filesystem::exists(socket); }, readyTimeout)) {
-        stopProcess(pid);
+        stopGroup(pid);
         std::filesystem::remove_all(runtimeFolder);
         throw std::runtime_error("weston did not start");
     }
 }
 
 Weston::~Weston() {
-    stopProcess(pid);
+    stopGroup(pid);
     std::filesystem::remove_all(runtimeFolder);
 }
 
@@ -61,13 +56,8 @@ Image Weston::grab(std::chrono::milliseconds timeout) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directory(folder);
     const Environment own = environment();
-    const pid_t shooter = spawn({"weston-screenshooter"}, [&] {
-        silenceOutput();
-        applyEnvironment(own);
-        if (chdir(folder.c_str()) != 0) {
-            _exit(127);
-        }
-    });
+    const pid_t shooter =
+        spawn({"weston-screenshooter"}, {.silenced = true, .environment = own, .folder = folder});
     awaitProcess(shooter, timeout);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         return readPng(entry.path());

@@ -1,6 +1,5 @@
 #include "x_server.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -48,19 +47,17 @@ std::vector<std::string> xorgCommand(const std::string& config, const std::strin
 XServer::XServer(std::vector<std::string> command) {
     Pipe ready;
     command.insert(command.end(), {"-displayfd", std::to_string(ready.writeEnd)});
-    pid = spawn(command, [&] {
-        silenceOutput();
-        fcntl(ready.writeEnd, F_SETFD, 0);  // the one descriptor the server is to keep
-    });
+    // The one descriptor of the test's that the server keeps.
+    pid = spawn(command, {.silenced = true, .descriptors = {{ready.writeEnd, ready.writeEnd}}});
     ready.close(ready.writeEnd);
     const std::string number = readDisplayNumber(ready.readEnd);
     if (number.empty()) {
-        stopProcess(pid);
+        stopGroup(pid);
         throw std::runtime_error(command.front() + " did not start");
     }
     display = ":" + number;
 }
 
 XServer::~XServer() {
-    stopProcess(pid);
+    stopGroup(pid);
 }
