@@ -6,7 +6,7 @@
 
 #include "app/desktop/window_system.h"
 #include "app/platform.h"
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 
 bool windowMinimised = false;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 
 namespace {
 
