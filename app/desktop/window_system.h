@@ -2,8 +2,8 @@
 // What the desktop needs of its operating system's window systems, besides the calls of
 // app/platform.h: the program runs against GLFW 3.3 and 3.4, built for X11, for Wayland or for
 // both, or for Windows. linux/window_system.cpp and windows/window_system.cpp supply onWayland,
-// screenSizeThatModesMustFit, nameTheWindowAfterItsMenuEntry and keepControllerLibraryUntilExit;
-// window_system.cpp here the others.
+// hiddenWindowWaitsAtSwap, screenSizeThatModesMustFit, nameTheWindowAfterItsMenuEntry and
+// keepControllerLibraryUntilExit; window_system.cpp here the others.
 
 #include <optional>
 
@@ -11,6 +11,13 @@
 
 // After glfwInit: whether GLFW's Wayland backend runs.
 bool onWayland();
+
+// With the window made: whether the buffer swap of a window that cannot be seen waits, maybe
+// for good, as under Wayland, where the swap waits for the compositor's go-ahead to draw, which
+// a hidden window is not given. Where it does, the frame loop keeps the pace itself
+// (frame_loop.h). Under X11 and on Windows the swap returns, as it does on macOS, where GLFW
+// sleeps out a refresh period at the swap of a hidden window.
+bool hiddenWindowWaitsAtSwap();
 
 // Before the window is made. GLFW 3.4 gives a window that cannot be resized its first size as
 // fixed limits, also when it is full screen, under X11 and Wayland alike, and window managers

@@ -102,6 +102,10 @@ bool onWayland() {
     return waylandDisplay() != nullptr;
 }
 
+bool hiddenWindowWaitsAtSwap() {
+    return onWayland();
+}
+
 std::optional<WindowSize> screenSizeThatModesMustFit() {
     XDisplay* display = onWayland() ? nullptr : x11Display();
     void* library = display != nullptr ? x11Library() : nullptr;

@@ -31,6 +31,10 @@ bool onWayland() {
     return false;
 }
 
+bool hiddenWindowWaitsAtSwap() {
+    return false;
+}
+
 std::optional<WindowSize> screenSizeThatModesMustFit() {
     return std::nullopt;
 }
