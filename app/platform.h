@@ -3,13 +3,14 @@
 // scale/window_sizes.cpp) make of it, each with its contract. A platform is a folder of its own,
 // chosen by app/CMakeLists.txt:
 //
-//   desktop/ + linux/    GLFW and OpenGL's pixel transfer, on X11 or Wayland
-//   desktop/ + windows/  the same, on Windows
-//   web/                 a page's canvas and WebGL, behind the GLFW calls below
+//   desktop/ + posix/ + linux/  GLFW and OpenGL's pixel transfer, on X11 or Wayland
+//   desktop/ + windows/         the same, on Windows
+//   web/                        a page's canvas and WebGL, behind the GLFW calls below
 //
 // desktop/ is what GLFW's desktops share; it needs of its operating system's folder the calls
-// of desktop/window_system.h and the process calls below. A port that lacks a call fails to
-// link, naming it.
+// of desktop/window_system.h and the process calls below. posix/ has the process calls of every
+// POSIX system, and needs of its operating system's folder the call of posix/process.h. A port
+// that lacks a call fails to link, naming it.
 //
 // Besides these, the shared files call GLFW itself: glfwInit, glfwTerminate, glfwDestroyWindow,
 // glfwSetKeyCallback, glfwSetMouseButtonCallback, glfwGetCursorPos, glfwGetWindowSize,
