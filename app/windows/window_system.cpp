@@ -27,8 +27,8 @@ void keepControllerLibraryUntilExit() {
 
 void nameTheWindowAfterItsMenuEntry() {}
 
-bool onWayland() {
-    return false;
+bool fullScreenSwitchesTheMode() {
+    return true;
 }
 
 bool hiddenWindowWaitsAtSwap() {
