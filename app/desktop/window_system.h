@@ -18,8 +18,7 @@ bool fullScreenSwitchesTheMode();
 // With the window made: whether the buffer swap of a window that cannot be seen waits, maybe
 // for good, as under Wayland, where the swap waits for the compositor's go-ahead to draw, which
 // a hidden window is not given. Where it does, the frame loop keeps the pace itself
-// (frame_loop.h). Under X11 and on Windows the swap returns, as it does on macOS, where GLFW
-// sleeps out a refresh period at the swap of a hidden window.
+// (frame_loop.h). Under X11, on Windows and on macOS the swap of a hidden window returns.
 bool hiddenWindowWaitsAtSwap();
 
 // Before the window is made. GLFW 3.4 gives a window that cannot be resized its first size as
