@@ -1,15 +1,16 @@
 #pragma once
 // What a platform supplies: every call that the shared files of app/ (main.cpp, update.cpp,
-// presentation.cpp) make of it, each with its contract. A platform is a folder of its own,
+// scale/window_sizes.cpp) make of it, each with its contract. A platform is a folder of its own,
 // chosen by app/CMakeLists.txt:
 //
-//   desktop/ + linux/    GLFW and OpenGL's pixel transfer, on X11 or Wayland
-//   desktop/ + windows/  the same, on Windows
-//   web/                 a page's canvas and WebGL, behind the GLFW calls below
+//   desktop/ + posix/ + linux/  GLFW and OpenGL's pixel transfer, on X11 or Wayland
+//   desktop/ + windows/         the same, on Windows
+//   web/                        a page's canvas and WebGL, behind the GLFW calls below
 //
 // desktop/ is what GLFW's desktops share; it needs of its operating system's folder the calls
-// of desktop/window_system.h and the process calls below. A port that lacks a call fails to
-// link, naming it.
+// of desktop/window_system.h and the process calls below. posix/ has the process calls of every
+// POSIX system, and needs of its operating system's folder the call of posix/process.h. A port
+// that lacks a call fails to link, naming it.
 //
 // Besides these, the shared files call GLFW itself: glfwInit, glfwTerminate, glfwDestroyWindow,
 // glfwSetKeyCallback, glfwSetMouseButtonCallback, glfwGetCursorPos, glfwGetWindowSize,
@@ -60,8 +61,8 @@ void skipWaylandWhereThereIsNone();
 // After glfwInit: a full-screen window of 1920 by 1080 (or of a smaller Wayland output's size,
 // or of the monitor's mode where the X screen cannot hold 1920 by 1080) titled "Grainbox" on
 // the primary monitor, which the user cannot resize, with its OpenGL context current, its
-// sizes followed (followWindowSizes, presentation.h) and its frames started. In a browser, the
-// page's canvas as large as the viewport. Null when the window or its context cannot be made.
+// sizes followed (followWindowSizes, scale/window_sizes.h) and its frames started. In a browser,
+// the page's canvas as large as the viewport. Null when the window or its context cannot be made.
 GLFWwindow* openFullScreenWindow();
 
 // A line saying why the window system ended the connection (a Wayland compositor that went
@@ -80,6 +81,6 @@ std::string lostConnection();
 void runFrameLoop(GLFWwindow* window, const PixelBuffer& buffer,
                   const std::function<void()>& makeFrame);
 
-// Shows the buffer from the window's top-left corner at the picture's scale (zoom.h), each
+// Shows the buffer from the window's top-left corner at the picture's scale (scale/zoom.h), each
 // device pixel the colour of the buffer pixel under its centre.
 void presentFrame(const PixelBuffer& buffer);

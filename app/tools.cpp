@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 
 namespace {
 

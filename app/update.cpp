@@ -1,6 +1,6 @@
 #include "app/update.h"
 
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 #include "app/tools.h"
 #include "sim/sweep.h"
 

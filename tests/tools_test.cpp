@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 #include "input_state.h"
 #include "world_helpers.h"
 

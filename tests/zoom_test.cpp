@@ -1,4 +1,4 @@
-#include "app/zoom.h"
+#include "app/scale/zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/presentation.h"
-#include "app/scaled_picture.h"
+#include "app/scale/scaled_picture.h"
+#include "app/scale/view.h"
+#include "app/scale/window_sizes.h"
 #include "app/tools.h"
-#include "app/view.h"
 
 namespace {
 

@@ -4,47 +4,41 @@
 
 #include <chrono>
 
+#include "app/desktop/frame_pace.h"
 #include "app/desktop/window_system.h"
 #include "app/platform.h"
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 
 bool windowMinimised = false;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double minimisedWaitSeconds = 0.1;
-constexpr int refreshRateUnknown = 60;  // a monitor that names no rate in its mode
 
 bool pacedByLoop = false;
-Clock::duration framePeriod{};
-Clock::time_point nextFrame{};
+FrameClock::duration framePeriod{};
+FrameClock::time_point nextFrame{};
 
 bool running(GLFWwindow* window) {
     return glfwWindowShouldClose(window) == 0 && !endSignalReceived();
 }
 
 void startPacing(GLFWmonitor* monitor) {
-    pacedByLoop = onWayland();
+    pacedByLoop = hiddenWindowWaitsAtSwap();
     if (!pacedByLoop) {
         return;
     }
     glfwSwapInterval(0);
     const GLFWvidmode* mode = glfwGetVideoMode(monitor);
-    const int rate =
-        mode != nullptr && mode->refreshRate > 0 ? mode->refreshRate : refreshRateUnknown;
-    framePeriod =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-    nextFrame = Clock::now();
+    framePeriod = refreshPeriod(mode != nullptr ? mode->refreshRate : 0);
+    nextFrame = FrameClock::now();
 }
 
 void waitForNextFrame(GLFWwindow* window) {
-    const Clock::time_point now = Clock::now();
-    nextFrame = nextFrame + framePeriod > now ? nextFrame + framePeriod : now + framePeriod;
+    nextFrame = nextFrameDue(nextFrame, FrameClock::now(), framePeriod);
     while (running(window)) {
-        const Clock::duration left = nextFrame - Clock::now();
-        if (left <= Clock::duration::zero()) {
+        const FrameClock::duration left = nextFrame - FrameClock::now();
+        if (left <= FrameClock::duration::zero()) {
             return;
         }
         glfwWaitEventsTimeout(std::chrono::duration<double>(left).count());

@@ -1,10 +1,11 @@
 #pragma once
-// The desktop's frame loop (runFrameLoop, app/platform.h) and its pace. Under X11 the pace is
-// whatever the buffer swap allows. Under Wayland the swap would wait for the compositor's go-ahead,
-// which never comes while the window is hidden, so there the swap does not wait and the loop waits
-// out the monitor's refresh period itself, handling events meanwhile. A minimised window is not
-// drawn at all; whether it is minimised comes from GLFW's iconify events, so that no frame waits on
-// the window system to ask. While the window is minimised there are no frames: the loop waits for
+// The desktop's frame loop (runFrameLoop, app/platform.h) and its pace. The pace is the buffer
+// swap's, but where the window system says that a hidden window waits at the swap
+// (hiddenWindowWaitsAtSwap, window_system.h: Wayland's go-ahead to draw never comes while the
+// window is hidden), the swap waits for nothing and the loop waits out the monitor's refresh
+// period itself (frame_pace.h), handling events meanwhile. A minimised window is not drawn at
+// all; whether it is minimised comes from GLFW's iconify events, so that no frame waits on the
+// window system to ask. While the window is minimised there are no frames: the loop waits for
 // events a short while at a time, and a close request wakes it at once.
 
 struct GLFWmonitor;

@@ -1,10 +1,9 @@
 // Presentation with OpenGL's legacy pixel transfer, on the desktop.
-#include "app/presentation.h"
-
 #include <GLFW/glfw3.h>
 
 #include "app/platform.h"
-#include "app/scaled_picture.h"
+#include "app/scale/scaled_picture.h"
+#include "app/scale/window_sizes.h"
 
 namespace {
 

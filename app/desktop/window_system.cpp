@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ WindowSize fullScreenWindowSize(GLFWmonitor* monitor) {
     if (mode == nullptr) {
         return full;
     }
-    if (!onWayland()) {
+    if (fullScreenSwitchesTheMode()) {
         return sizeWithinTheScreen(monitor, *mode, full);
     }
     // The mode counts pixels; a scaled output has as many units as pixels over its scale.

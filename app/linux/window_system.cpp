@@ -48,6 +48,10 @@ wl_display* waylandDisplay() {
     return get != nullptr ? get() : nullptr;
 }
 
+bool onWayland() {
+    return waylandDisplay() != nullptr;
+}
+
 // GLFW links or loads libwayland-client whenever its Wayland backend runs.
 void* waylandClientLibrary() {
     return dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
@@ -98,8 +102,12 @@ void nameTheWindowAfterItsMenuEntry() {
     glfwWindowHintString(waylandAppIdHint, GRAINBOX_APP_ID);
 }
 
-bool onWayland() {
-    return waylandDisplay() != nullptr;
+bool fullScreenSwitchesTheMode() {
+    return !onWayland();
+}
+
+bool hiddenWindowWaitsAtSwap() {
+    return onWayland();
 }
 
 std::optional<WindowSize> screenSizeThatModesMustFit() {

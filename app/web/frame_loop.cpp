@@ -10,7 +10,7 @@
 #include <GLES2/gl2.h>
 
 #include "app/platform.h"
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 #include "app/web/web_window.h"
 
 namespace {

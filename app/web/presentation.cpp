@@ -1,6 +1,6 @@
 // Presentation in the browser, with WebGL 1, which has no pixel transfer to the screen: the
 // buffer is uploaded into a texture each frame and drawn as a rectangle from the canvas's
-// top-left corner, as large as the picture at its scale (app/zoom.h). Each device pixel works
+// top-left corner, as large as the picture at its scale (app/scale/zoom.h). Each device pixel works
 // out the cell under its centre itself, in whole numbers, which a 32-bit float holds exactly,
 // and samples that texel at its centre: a texture coordinate interpolated across the rectangle
 // would choose by itself which cell a pixel on a cell's edge shows. The pixel comes from a
@@ -8,8 +8,6 @@
 // medium precision only: as a 16-bit float (WebKit's, and many a phone's), it cannot tell the
 // centres of pixels 1027 and 1028 apart.
 #define GLFW_INCLUDE_NONE
-#include "app/presentation.h"
-
 #include <GLES2/gl2.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "app/platform.h"
+#include "app/scale/window_sizes.h"
 #include "app/web/web_window.h"
 
 namespace {

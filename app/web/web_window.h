@@ -1,6 +1,6 @@
 #pragma once
 // The program's one window in the browser: the page's canvas, which fills the viewport, the
-// web's monitor. The GLFW calls that the shared files make (main.cpp, presentation.cpp) are
+// web's monitor. The GLFW calls that the shared files make (main.cpp, scale/window_sizes.cpp) are
 // answered from this record by web/window.cpp and web/input_events.cpp, on emscripten's HTML5
 // events: emscripten's own GLFW names keys by the layout instead of their place, knows no
 // device pixel ratio and misses a release outside the canvas.

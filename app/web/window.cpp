@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/platform.h"
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 #include "app/web/web_window.h"
 
 namespace {

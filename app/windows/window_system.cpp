@@ -27,7 +27,11 @@ void keepControllerLibraryUntilExit() {
 
 void nameTheWindowAfterItsMenuEntry() {}
 
-bool onWayland() {
+bool fullScreenSwitchesTheMode() {
+    return true;
+}
+
+bool hiddenWindowWaitsAtSwap() {
     return false;
 }
 

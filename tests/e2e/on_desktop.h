@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 #include "child_process.h"
 #include "desktop.h"
 #include "render/compose.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 
 struct ScreenSize {
     int width = windowWidth;

@@ -1,4 +1,4 @@
-#include "app/presentation.h"
+#include "app/scale/window_sizes.h"
 
 #include <GLFW/glfw3.h>
 

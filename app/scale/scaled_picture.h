@@ -1,12 +1,12 @@
 #pragma once
 // The picture made on the CPU at a scale of device pixels a cell that is no whole number, for a
 // presentation that zooms by whole numbers alone (OpenGL's pixel zoom): each device pixel the
-// colour of the buffer pixel under its centre (app/zoom.h).
+// colour of the buffer pixel under its centre (zoom.h).
 
 #include <cstdint>
 #include <vector>
 
-#include "app/zoom.h"
+#include "app/scale/zoom.h"
 #include "render/pixel_buffer.h"
 
 // Rows from the top, each padded to a multiple of four bytes, as OpenGL's default unpacking

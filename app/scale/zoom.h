@@ -5,8 +5,8 @@
 // brush both map by what is here, so that the brush paints the cell that the pixel under the
 // pointer shows.
 
+#include "app/scale/view.h"
 #include "app/tools.h"
-#include "app/view.h"
 
 // The window as the platform reports it: its size in screen units (the units of the cursor
 // position), its framebuffer's in device pixels, and the device pixels a unit covers where the

@@ -4,8 +4,8 @@
 // on at any output scale. The sizes come from GLFW's size events, so that no frame waits on the
 // window system to ask for them.
 
+#include "app/scale/zoom.h"
 #include "app/tools.h"
-#include "app/zoom.h"
 #include "render/pixel_buffer.h"
 
 struct GLFWwindow;

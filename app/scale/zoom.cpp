@@ -1,11 +1,11 @@
-#include "app/zoom.h"
+#include "app/scale/zoom.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
-#include "app/view.h"
+#include "app/scale/view.h"
 
 namespace {
 

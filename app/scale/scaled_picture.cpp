@@ -1,4 +1,4 @@
-#include "app/scaled_picture.h"
+#include "app/scale/scaled_picture.h"
 
 #include <cstring>
 
