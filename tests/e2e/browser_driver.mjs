@@ -479,7 +479,7 @@ const commands = {
         return `ok ${count}`;
     },
     console: async () => {
-        const lines = await (state.page.consoleLines?.() ?? state.page.evaluate(consoleLines));
+        const lines = await state.page.evaluate(consoleLines);
         return `ok ${lines.join('\\n')}`.trimEnd();
     },
 };
