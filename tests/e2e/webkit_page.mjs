@@ -168,6 +168,11 @@ function withHook(html, hookPath) {
 async function startDriver(display, scale, output) {
     const env = { ...process.env, DISPLAY: display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale) };
     delete env.WAYLAND_DISPLAY;
+    // A proxy named here would carry MiniBrowser's connection to the driver too, which then
+    // never comes: the page's HTTP goes through ours, given on its command line.
+    for (const name of Object.keys(env).filter((key) => /^(https?|all|no)_proxy$/i.test(key))) {
+        delete env[name];
+    }
     const note = (data) => {
         output.push(...String(data).split('\n').filter(Boolean));
         output.splice(0, output.length - 20);
@@ -206,12 +211,15 @@ function signalGroup(driver, signal) {
     }
 }
 
-// A MiniBrowser session of the driver on the port given. The client logs to standard output,
-// which is the browser driver's answers, at its level of "info": only its warnings are let
-// through, and to standard error. A command is sent once, as an action sent again acts twice,
+// A MiniBrowser session of the driver on the port given. The client takes its settings from
+// the environment as it loads: it logs to standard output, which is the browser driver's
+// answers, at its level of "info", so only its warnings are let through, and to standard
+// error; and it sends its requests through a proxy that HTTP_PROXY names, which is none for
+// the driver on this machine. A command is sent once, as an action sent again acts twice,
 // and a browser that fails to start can leave the driver's answer pending for ever.
 async function startSession(port, proxy, webgl) {
     process.env.WDIO_LOG_LEVEL = 'warn';
+    process.env.NO_PROXY = ['127.0.0.1', process.env.NO_PROXY].filter(Boolean).join(',');
     const { default: WebDriver } = await import('webdriver');
     return WebDriver.newSession({
         hostname: '127.0.0.1',
