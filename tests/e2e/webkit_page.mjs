@@ -168,8 +168,8 @@ function withHook(html, hookPath) {
 async function startDriver(display, scale, output) {
     const env = { ...process.env, DISPLAY: display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale) };
     delete env.WAYLAND_DISPLAY;
-    // A proxy named here would carry MiniBrowser's connection to the driver too, which then
-    // never comes: the page's HTTP goes through ours, given on its command line.
+    // A proxy named in the environment would carry MiniBrowser's connection to the driver too,
+    // which then never comes: the page's HTTP goes through ours, given on its command line.
     for (const name of Object.keys(env).filter((key) => /^(https?|all|no)_proxy$/i.test(key))) {
         delete env[name];
     }
