@@ -87,7 +87,7 @@ expect_last_line "the release's files in a git checkout: those tracked that are 
 dependencies=$(sed -n '/"dependencies"/,/}/s/^ *"\([^"]*\)": "[^"]*",\{0,1\}$/\1/p' \
     tests/e2e/package.json)
 for dependency in $dependencies; do
-    if ! grep -q "from '$dependency'" tests/e2e/*.mjs packaging/web/*.mjs; then
+    if ! grep -qE "from '$dependency'|import\('$dependency'\)" tests/e2e/*.mjs packaging/web/*.mjs; then
         echo "FAILED: tests/e2e/package.json depends on $dependency, which no script imports"
         failures=$((failures + 1))
     fi

@@ -502,7 +502,7 @@ const commands = {
         return `ok ${count}`;
     },
     console: async () => {
-        const lines = await (state.page.consoleLines?.() ?? grainboxFrame().evaluate(consoleLines));
+        const lines = await grainboxFrame().evaluate(consoleLines);
         return `ok ${lines.join('\\n')}`.trimEnd();
     },
 };

@@ -1,6 +1,7 @@
 // A WebKit page for the browser driver (browser_driver.mjs): WebKitGTK's MiniBrowser on the X
-// display given, driven by Debian's WebKitWebDriver over W3C WebDriver's HTTP interface, with
-// the calls the driver makes on a puppeteer page, so that the driver can use either.
+// display given, driven by Debian's WebKitWebDriver through WebdriverIO's W3C WebDriver client
+// (the npm package webdriver), with the calls the driver makes on a puppeteer page, so that the
+// driver can use either.
 //
 //   const { page, newPage, requests, close } = await launchWebKit({ display: ':5', width: 1920,
 //                                                                   height: 1080, scale: 2 });
@@ -9,20 +10,22 @@
 //  - the device pixel ratio is GDK_SCALE, so a whole number fixed for the browser's life;
 //  - pointer positions are whole CSS pixels (WebKit's events have integer clientX), so the
 //    ones given are rounded to the nearest;
-//  - a "touch" pointer arrives as a mouse (pointerType "mouse"); a "pen" arrives as a pen;
-//  - the only page hidden is a minimised one (minimize()); a page in another window stays
-//    visible, and a tab cannot be brought to the front;
-//  - a page's console is not printed by a browser under automation (its session keeps no
-//    data), so the browser goes through a small proxy of ours that puts a script recording
-//    console.log before any other in each page served over HTTP (and lists the addresses
-//    asked for: requests()). For pages opened from file:// addresses, hookPages() puts the
-//    same script in the folder's copies of them.
+//  - a "touch" pointer arrives as a mouse (pointerType "mouse");
+//  - the only page hidden is a minimised one; a page in another window stays visible, and a
+//    tab cannot be brought to the front;
+//  - Debian's WebKitWebDriver (2.50 in Debian 12, 2.54 in 13) is built without WebDriver BiDi:
+//    it refuses a session that asks for webSocketUrl, so it has no preload scripts and no
+//    console or network events. Nor does MiniBrowser under automation print a page's console.
+//    So the browser goes through a small proxy of ours that lists the addresses asked for
+//    (requests()) and puts a script recording console.log before any other in each page
+//    served over HTTP. For pages opened from file:// addresses, hookPages() puts the same
+//    script in the folder's copies of them.
 import { spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { writeFile } from 'node:fs/promises';
 import { createServer, request as httpRequest } from 'node:http';
-import { connect, createServer as createNetServer } from 'node:net';
+import { createServer as createNetServer } from 'node:net';
 
 // In the library folder of the machine's architecture: /usr/lib/x86_64-linux-gnu/... on amd64.
 export const miniBrowser = readdirSync('/usr/lib')
@@ -131,18 +134,10 @@ async function startProxy(requested) {
         });
         request.pipe(upstream);
     });
-    // https:// goes through as a tunnel, noted by its host only.
-    server.on('connect', (request, socket, head) => {
+    // An https:// address is noted by its host, all that a tunnel shows, and goes nowhere.
+    server.on('connect', (request, socket) => {
         requested.push(`https://${request.url}/`);
-        const [host, port] = request.url.split(':');
-        const upstream = connect(Number(port) || 443, host, () => {
-            socket.write('HTTP/1.1 200 Connection Established\r\n\r\n');
-            upstream.write(head);
-            upstream.pipe(socket);
-            socket.pipe(upstream);
-        });
-        upstream.on('error', () => socket.destroy());
-        socket.on('error', () => upstream.destroy());
+        socket.end('HTTP/1.1 403 Forbidden\r\n\r\n');
     });
     const port = await listen(server);
     return { server, url: `http://127.0.0.1:${port}` };
@@ -168,18 +163,23 @@ function withHook(html, hookPath) {
 }
 
 // WebKitWebDriver in a process group of its own, with the browser and WebKit's processes it
-// starts, to end them all at once. Resolves to the driver, a promise of its end, its address,
+// starts, to end them all at once. Resolves to the driver, a promise of its end, its port,
 // and why it failed if it did.
 async function startDriver(display, scale, output) {
     const env = { ...process.env, DISPLAY: display, GDK_BACKEND: 'x11', GDK_SCALE: String(scale) };
     delete env.WAYLAND_DISPLAY;
+    // A proxy named in the environment would carry MiniBrowser's connection to the driver too,
+    // which then never comes: the page's HTTP goes through ours, given on its command line.
+    for (const name of Object.keys(env).filter((key) => /^(https?|all|no)_proxy$/i.test(key))) {
+        delete env[name];
+    }
     const note = (data) => {
         output.push(...String(data).split('\n').filter(Boolean));
         output.splice(0, output.length - 20);
     };
     for (let attempt = 1; ; ++attempt) {
-        const url = `http://127.0.0.1:${await freePort()}`;
-        const driver = spawn('WebKitWebDriver', [`--port=${new URL(url).port}`],
+        const port = await freePort();
+        const driver = spawn('WebKitWebDriver', [`--port=${port}`],
                              { env, detached: true, stdio: ['ignore', 'pipe', 'pipe'] });
         driver.stdout.on('data', note);
         driver.stderr.on('data', note);
@@ -191,15 +191,15 @@ async function startDriver(display, scale, output) {
         driver.once('error', (error) => note(error.message));
         for (let waited = 0; !exited && waited < 10000; waited += 50) {
             try {
-                if ((await fetch(`${url}/status`)).ok) return { driver, ended, url };
+                if ((await fetch(`http://127.0.0.1:${port}/status`)).ok) return { driver, ended, port };
             } catch {
                 // not listening yet
             }
             await delay(50);
         }
-        if (!exited) return { driver, ended, url, failed: 'WebKitWebDriver did not answer in 10 s' };
+        if (!exited) return { driver, ended, port, failed: 'WebKitWebDriver did not answer in 10 s' };
         // Another program may have taken the port between our look and the driver's.
-        if (attempt === 3) return { driver, ended, url, failed: `WebKitWebDriver ended: ${output.at(-1)}` };
+        if (attempt === 3) return { driver, ended, port, failed: `WebKitWebDriver ended: ${output.at(-1)}` };
     }
 }
 
@@ -209,6 +209,31 @@ function signalGroup(driver, signal) {
     } catch {
         // the group has ended
     }
+}
+
+// A MiniBrowser session of the driver on the port given. The client takes its settings from
+// the environment as it loads: it logs to standard output, which is the browser driver's
+// answers, at its level of "info", so only its warnings are let through, and to standard
+// error; and it sends its requests through a proxy that HTTP_PROXY names, which is none for
+// the driver on this machine. A command is sent once, as an action sent again acts twice,
+// and a browser that fails to start can leave the driver's answer pending for ever.
+async function startSession(port, proxy, webgl) {
+    process.env.WDIO_LOG_LEVEL = 'warn';
+    process.env.NO_PROXY = ['127.0.0.1', process.env.NO_PROXY].filter(Boolean).join(',');
+    const { default: WebDriver } = await import('webdriver');
+    return WebDriver.newSession({
+        hostname: '127.0.0.1',
+        port,
+        connectionRetryCount: 0,
+        connectionRetryTimeout: 60000,
+        capabilities: {
+            pageLoadStrategy: 'normal',
+            'webkitgtk:browserOptions': {
+                binary: miniBrowser,
+                args: ['--automation', `--enable-webgl=${webgl}`, `--proxy=${proxy}`],
+            },
+        },
+    });
 }
 
 // Starts WebKitWebDriver on a free port and a MiniBrowser session on the X display given, with
@@ -223,16 +248,13 @@ export async function launchWebKit({ display, width, height, scale = 1, webgl = 
     }
     const output = [];
     const requested = [];
-    const started = { proxy: null, driver: null, ended: null, session: null };
+    const started = { proxy: null, driver: null, ended: null, client: null };
     let closing = null;
     const killOnExit = () => signalGroup(started.driver, 'SIGKILL');
 
     function close() {
         closing ??= (async () => {
-            if (started.session) {
-                const signal = AbortSignal.timeout(5000);
-                await fetch(started.session, { method: 'DELETE', signal }).catch(() => {});
-            }
+            await Promise.race([started.client?.deleteSession().catch(() => {}), delay(5000)]);
             if (started.driver) {
                 signalGroup(started.driver, 'SIGTERM');
                 await Promise.race([started.ended, delay(5000)]);
@@ -249,35 +271,21 @@ export async function launchWebKit({ display, width, height, scale = 1, webgl = 
 
     try {
         started.proxy = await startProxy(requested);
-        const { driver, ended, url, failed } = await startDriver(display, scale, output);
+        const { driver, ended, port, failed } = await startDriver(display, scale, output);
         Object.assign(started, { driver, ended });
         process.on('exit', killOnExit);
         if (failed) throw new Error(failed);
-        // A browser that fails to start can leave the driver's answer pending for ever.
-        const answer = await wireCall(`${url}/session`, 'POST', {
-            capabilities: { alwaysMatch: {
-                pageLoadStrategy: 'normal',
-                'webkitgtk:browserOptions': {
-                    binary: miniBrowser,
-                    args: ['--automation', `--enable-webgl=${webgl}`, `--proxy=${started.proxy.url}`],
-                },
-            } },
-        }, AbortSignal.timeout(30000)).catch((error) => {
-            throw new Error(`no MiniBrowser session: ${error.message}`);
+        started.client = await startSession(port, started.proxy.url, webgl).catch((error) => {
+            throw new Error(`no MiniBrowser session: ${error.message.split('\n')[0]}`);
         });
-        started.session = `${url}/session/${answer.sessionId}`;
-        const session = {
-            call: (method, path, body) => wireCall(started.session + path, method, body),
-            current: await wireCall(`${started.session}/window`, 'GET'),
-            chrome: null,
-            scale,
-        };
+        const session = { client: started.client, current: await started.client.getWindowHandle(),
+                          chrome: null, scale };
         // A page's script may take as long as it needs, as puppeteer lets it.
-        await session.call('POST', '/timeouts', { script: 24 * 3600 * 1000 });
+        await session.client.setTimeouts(undefined, undefined, 24 * 3600 * 1000);
         const page = makePage(session, session.current);
         await page.setViewport({ width, height });
         const newPage = async () => {
-            const { handle } = await session.call('POST', '/window/new', { type: 'window' });
+            const { handle } = await session.client.createWindow('window');
             const other = makePage(session, handle);
             await other.setViewport({ width, height });
             return other;
@@ -290,89 +298,56 @@ export async function launchWebKit({ display, width, height, scale = 1, webgl = 
     }
 }
 
-// One WebDriver command; its error as an Error.
-async function wireCall(url, method, body, signal) {
-    const response = await fetch(url, {
-        method,
-        signal,
-        headers: body === undefined ? {} : { 'content-type': 'application/json' },
-        body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    const { value } = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${value?.error}: ${value?.message}`);
-    return value;
-}
-
 // A page in its window (WebDriver's top-level browsing context `handle`). WebDriver drives one
 // window at a time: each call makes its page's the current one first, which neither shows it
 // nor hides the others.
 function makePage(session, handle) {
-    let windowRect = null;
-    const call = async (method, path, body) => {
+    const { client } = session;
+    const current = async () => {
         if (session.current !== handle) {
-            await session.call('POST', '/window', { handle });
+            await client.switchToWindow(handle);
             session.current = handle;
         }
-        return session.call(method, path, body);
+        return client;
     };
-    const execute = (script, args = []) => call('POST', '/execute/sync', { script, args });
+    const execute = async (script, args = []) => (await current()).executeScript(script, args);
     // A function (its source runs in the page, with JSON arguments) or an expression; a
     // promise it returns is awaited.
     const evaluate = (fn, ...args) => typeof fn === 'function'
         ? execute(`return (${fn}).apply(null, arguments);`, args)
         : execute(`return (${fn});`);
-    const perform = (source) => call('POST', '/actions', { actions: [source] });
-    // One pointer each, with a fixed id, so that its button stays down from one call to the
-    // next as WebDriver keeps an input source's state.
-    const pointer = (id, pointerType) => {
-        const act = (...actions) => perform({ type: 'pointer', id, parameters: { pointerType }, actions });
-        return {
-            move: (x, y) => act({ type: 'pointerMove', origin: 'viewport', duration: 0,
-                                  x: Math.round(x), y: Math.round(y) }),
-            down: ({ button = 'left' } = {}) => act({ type: 'pointerDown', button: buttons[button] }),
-            up: ({ button = 'left' } = {}) => act({ type: 'pointerUp', button: buttons[button] }),
-        };
-    };
+    const perform = async (source) => (await current()).performActions([source]);
+    // The mouse, with a fixed id, so that its button stays down from one call to the next as
+    // WebDriver keeps an input source's state.
+    const mouse = (...actions) => perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
+                                            actions });
     const key = (type, code) => {
         const value = keyValues[code];
         if (value === undefined) throw new Error(`no WebDriver key for ${code}`);
         return perform({ type: 'key', id: 'keyboard', actions: [{ type, value }] });
     };
-    const touch = pointer('touch', 'touch');
-    const touchscreen = {
-        touchDown: async (x, y) => {
-            await touch.move(x, y);
-            await touch.down();
-        },
-        touchMove: (x, y) => touch.move(x, y),
-        touchUp: () => touch.up(),
-    };
-    // puppeteer's names for the same
-    Object.assign(touchscreen, { touchStart: touchscreen.touchDown, touchEnd: touchscreen.touchUp });
 
     return {
         // Resolves once the page's load event has fired.
         goto: async (url) => {
-            await call('POST', '/url', { url });
+            await (await current()).navigateTo(url);
             await execute(consoleHook);  // late, for a page neither the proxy nor hookPages brought
             return null;
         },
         // A PNG of the viewport in device pixels, as WebKit drew it.
         screenshot: async ({ path } = {}) => {
-            const png = Buffer.from(await call('GET', '/screenshot'), 'base64');
+            const png = Buffer.from(await (await current()).takeScreenshot(), 'base64');
             if (path) await writeFile(path, png);
             return png;
         },
-        mouse: pointer('mouse', 'mouse'),
-        touchscreen,
-        pen: pointer('pen', 'pen'),
+        mouse: {
+            move: (x, y) => mouse({ type: 'pointerMove', origin: 'viewport', duration: 0,
+                                    x: Math.round(x), y: Math.round(y) }),
+            down: ({ button = 'left' } = {}) => mouse({ type: 'pointerDown', button: buttons[button] }),
+            up: ({ button = 'left' } = {}) => mouse({ type: 'pointerUp', button: buttons[button] }),
+        },
         keyboard: { down: (code) => key('keyDown', code), up: (code) => key('keyUp', code) },
         evaluate,
-        waitForFunction: async (fn, { polling = 100, timeout = 30000 } = {}, ...args) => {
-            for (const until = Date.now() + timeout; !(await evaluate(fn, ...args)); await delay(polling)) {
-                if (Date.now() > until) throw new Error(`waiting for ${fn} failed: ${timeout} ms exceeded`);
-            }
-        },
         // The window's size for a viewport of width x height CSS pixels: the chrome's size is
         // measured on the first try and checked on each.
         setViewport: async ({ width, height, deviceScaleFactor = session.scale }) => {
@@ -382,27 +357,15 @@ function makePage(session, handle) {
             for (let attempt = 0; attempt < 3; ++attempt) {
                 const chrome = session.chrome ?? { width: 0, height: 0 };
                 const rect = { width: width + chrome.width, height: height + chrome.height };
-                await call('POST', '/window/rect', rect);
+                await (await current()).setWindowRect(null, null, rect.width, rect.height);
                 const [innerWidth, innerHeight] = await execute('return [innerWidth, innerHeight];');
-                if (innerWidth === width && innerHeight === height) {
-                    windowRect = rect;
-                    return;
-                }
+                if (innerWidth === width && innerHeight === height) return;
                 session.chrome = { width: rect.width - innerWidth, height: rect.height - innerHeight };
             }
             throw new Error(`no window gives a viewport of ${width}x${height}`);
         },
-        // What the page logged with console.log since it was opened: a line for each call,
-        // its values turned to strings and joined by spaces.
-        consoleLines: () => execute(`return ${consoleLines};`),
-        // Hides the page, as minimising its window does (document.visibilityState "hidden").
-        minimize: () => call('POST', '/window/minimize', {}),
-        // Shows the page again if minimised, in its window of before.
-        bringToFront: async () => {
-            await call('POST', '/window/rect', windowRect ?? await call('GET', '/window/rect'));
-        },
         close: async () => {
-            await call('DELETE', '/window');
+            await (await current()).closeWindow();
             session.current = null;
         },
     };
