@@ -354,11 +354,21 @@ function makePage(session, handle) {
             if (deviceScaleFactor !== session.scale) {
                 throw new Error(`the device pixel ratio is ${session.scale} for the browser's life`);
             }
+            // The window takes its new size a moment after the command's answer, on a busy
+            // machine: the viewport is read until it has changed, for two seconds at most.
+            const viewport = async () => (await execute('return [innerWidth, innerHeight];')).map(Number);
             for (let attempt = 0; attempt < 3; ++attempt) {
+                const before = await viewport();
+                if (before[0] === width && before[1] === height) return;
                 const chrome = session.chrome ?? { width: 0, height: 0 };
                 const rect = { width: width + chrome.width, height: height + chrome.height };
                 await (await current()).setWindowRect(null, null, rect.width, rect.height);
-                const [innerWidth, innerHeight] = await execute('return [innerWidth, innerHeight];');
+                let [innerWidth, innerHeight] = await viewport();
+                for (let waited = 0; innerWidth === before[0] && innerHeight === before[1] && waited < 2000;
+                     waited += 50) {
+                    await delay(50);
+                    [innerWidth, innerHeight] = await viewport();
+                }
                 if (innerWidth === width && innerHeight === height) return;
                 session.chrome = { width: rect.width - innerWidth, height: rect.height - innerHeight };
             }
