@@ -320,13 +320,25 @@ const commands = {
     environment: async () => 'ok',
     // A new page in place of the last, as in a browser just started: each test of a row gets
     // one, in the browser of the row's first test.
-    fresh: async () => {
+    // A new page in place of the last, as in the browser just started, with the options of
+    // the command line given where there are any (the site's, the viewport's, the page's), as
+    // another row of the same browser asks for; refused where they would need another browser.
+    // Answers the page's size in screen pixels.
+    fresh: async (words = null) => {
+        if (words) {
+            const asked = parseOptions(['--site', options.site, '--browser', options.browser, ...words]);
+            const differing = launchOptions[options.browser].filter((name) => asked[name] !== options[name]);
+            if (differing.length > 0) throw new Error(`needs another browser for ${differing.join(', ')}`);
+            const serving = servingOptions.some((name) => asked[name] !== options[name]);
+            options = asked;
+            if (serving) await serveSite();
+        }
         state.touches.clear();
         const last = [state.page, state.other];
         state.page = await openPage(browser, options);
         state.other = null;
         for (const page of last) await page?.close();
-        return 'ok';
+        return `ok ${deviceSize()}`;
     },
     open: async () => {
         state.requested = [];
@@ -535,17 +547,35 @@ function stopAll() {
     return stopping;
 }
 
+// The site as the options serve it: its folder, the server with the host's headers, and the
+// page's address.
+async function serveSite() {
+    started.server?.close();
+    started.server?.closeAllConnections?.();
+    const folder = siteFolder(options.site, options.without, options.sandboxedFrame);
+    if (options.browser === 'webkit' && options.fromFile) hookPages(folder);
+    const headers = options.csp ? { 'Content-Security-Policy': options.csp } : {};
+    const typeOf = options.mistype ? { [options.mistype]: 'text/plain; charset=utf-8' } : {};
+    const { server, url } = await startStaticServer(folder, { sitePath, headers, typeOf });
+    started.server = server;
+    state.base = options.fromFile ? pathToFileURL(folder).href + '/' : url;
+    state.url = state.base + (options.sandboxedFrame ? portalPage : 'index.html');
+}
+
+// What a browser is started with, which its later pages cannot change: the options whose
+// values must stay for `fresh`.
+const launchOptions = { chromium: ['webgl'], firefox: ['webgl', 'touchScreen'],
+                        webkit: ['webgl', 'scale'] };
+const servingOptions = ['fromFile', 'csp', 'without', 'mistype', 'sandboxedFrame'];
+
+function deviceSize() {
+    return `${Math.round(options.width * options.scale)} ${Math.round(options.height * options.scale)}`;
+}
+
 async function run() {
     try {
         options = parseOptions(process.argv.slice(2));
-        const folder = siteFolder(options.site, options.without, options.sandboxedFrame);
-        if (options.browser === 'webkit' && options.fromFile) hookPages(folder);
-        const headers = options.csp ? { 'Content-Security-Policy': options.csp } : {};
-        const typeOf = options.mistype ? { [options.mistype]: 'text/plain; charset=utf-8' } : {};
-        const { server, url } = await startStaticServer(folder, { sitePath, headers, typeOf });
-        started.server = server;
-        state.base = options.fromFile ? pathToFileURL(folder).href + '/' : url;
-        state.url = state.base + (options.sandboxedFrame ? portalPage : 'index.html');
+        await serveSite();
         browser = await launchBrowser(options);
         started.browser = browser;
         state.page = await openPage(browser, options);
@@ -554,13 +584,14 @@ async function run() {
         await stopAll();
         process.exit(1);
     }
-    const deviceWidth = Math.round(options.width * options.scale);
-    const deviceHeight = Math.round(options.height * options.scale);
-    console.log(`ready ${deviceWidth} ${deviceHeight}`);
+    console.log(`ready ${deviceSize()}`);
 
     const lines = createInterface({ input: process.stdin, terminal: false });
     for await (const line of lines) {
-        const [name, ...args] = line.trim().split(/\s+/);
+        const [name, ...words] = line.trim().split(/\s+/);
+        // fresh's options come as a JSON array of the command line's words, which may hold
+        // spaces (a policy's).
+        const args = name === 'fresh' && words.length > 0 ? [JSON.parse(line.trim().slice(name.length))] : words;
         if (name === 'quit') break;
         if (!name) continue;
         let answer;
